@@ -1,0 +1,175 @@
+// The record dispatch: each line of the exchange file is echoed, replaced,
+// dropped, taken into the attribute state, or handed on as a figure. A figure
+// that cannot be judged (before the polygon exists, exempt, with a number
+// missing or not finite) is written back unchanged with its z line.
+#include <cstring>
+
+#include "arcs/arcs.h"
+#include "driver.h"
+#include "lines/lines.h"
+#include "region/region.h"
+
+// "he  範囲エラー\n" in Shift-JIS.
+static const char kRangeError[] = "he  \x94\xcd\x88\xcd\x83\x47\x83\x89\x81\x5b\n";
+
+// The line from its position pos (counted from 1) on; empty past its end.
+static const char* field_at(const Line* line, size_t pos) {
+  return pos - 1 <= line->len ? line->text + pos - 1 : line->text + line->len;
+}
+
+static bool is_before_polygon() { return polygon_pending == kNone; }
+static bool is_exempt() { return exempt_color == cur_lc && exempt_linetype == cur_lt; }
+
+static void read_int(const Line* line, size_t pos, int base, int16_t* field) {
+  long long v;
+  if (scan_int(field_at(line, pos), base, &v)) *field = wrap_int16(v);
+}
+
+// Reads n numbers into fields; true when all n are there and finite.
+static bool read_figure(const Line* line, size_t pos, double* const fields[], int n) {
+  int got = scan_doubles(field_at(line, pos), fields, n);
+  for (int k = 0; k < got; k++) {
+    if (!all_finite(fields[k], 1)) return false;
+  }
+  return got == n;
+}
+
+void begin_figure() {
+  z_current = z_pending;
+  z_pending = 0;
+}
+
+static void keep_first(int16_t* first, int16_t value) {
+  if (*first == kNone) *first = value;
+}
+
+static void take_attribute(const Line* line) {
+  switch (line->text[1]) {
+    case 'g': read_int(line, 3, 16, &cur_lg), keep_first(&first_lg, cur_lg); break;
+    case 'y': read_int(line, 3, 16, &cur_ly), keep_first(&first_ly, cur_ly); break;
+    case 't': read_int(line, 3, 10, &cur_lt), keep_first(&first_lt, cur_lt); break;
+    case 'c': read_int(line, 3, 10, &cur_lc), keep_first(&first_lc, cur_lc); break;
+  }
+  put_line(&out_file, line);
+}
+
+static void take_point(const Line* line) {
+  double* const fields[] = {&cut_x[1], &cut_y[1]};
+  if (!read_figure(line, 3, fields, 2) || is_before_polygon()) write_record_unchanged(line);
+  else erase_point();
+}
+
+static void take_p_record(const Line* line) {
+  begin_figure();
+  if (line->text[1] == 'n') put_line(&out_file, line);
+  else if (line->text[1] == 't') take_point(line);
+  else if (line->text[1] == 'l') polyline_mode = 1;
+}
+
+static void take_text_kind(const Line* line) {
+  read_int(line, 3, 10, &cur_cn);
+  keep_first(&first_cn, cur_cn);
+  if (first_cn == 0) {
+    std::memcpy(cn_text.text, line->text, line->len + 1);
+    cn_text.len = line->len;
+  }
+  put_line(&out_file, line);
+}
+
+static void take_circle(const Line* line) {
+  if (is_exempt() || is_before_polygon()) return write_record_unchanged(line);
+  cut_x[1] = 0.0, cut_x[2] = 360.0, arc_flatness = 1.0, arc_tilt = 0.0;
+  double* const fields[] = {&arc_cx, &arc_cy, &arc_r, &cut_x[1],
+                            &cut_x[2], &arc_flatness, &arc_tilt};
+  int got = scan_doubles(field_at(line, 3), fields, 7);
+  double seven[] = {arc_cx, arc_cy, arc_r, cut_x[1], cut_x[2], arc_flatness, arc_tilt};
+  if (got < 3 || !all_finite(seven, 7) || !trim_arc()) write_record_unchanged(line);
+}
+
+// A text goes whole or stays whole; the record itself is written back.
+static void take_text(const Line* line) {
+  double* const fields[] = {&cut_x[1], &cut_y[1], &cut_x[5], &cut_y[5]};
+  bool judged = read_figure(line, 3, fields, 4) && !is_before_polygon();
+  if (judged && keep_text() == 0) return;
+  write_record_unchanged(line);
+}
+
+static void take_c_record(const Line* line) {
+  begin_figure();
+  if (line->text[1] == 'n') take_text_kind(line);
+  else if (line->text[1] == 'i') take_circle(line);
+  else take_text(line);
+}
+
+static void take_line(const Line* line) {
+  begin_figure();
+  if (is_exempt() || is_before_polygon()) return write_line_unchanged(line);
+  double* const fields[] = {&line_x1, &line_y1, &line_x2, &line_y2};
+  if (!read_figure(line, 2, fields, 4)) return write_line_unchanged(line);
+  if (line_x1 == line_x2 && line_y1 == line_y2) return;
+  if (!trim_line()) write_line_unchanged(line);
+}
+
+// Vertices are taken only before the polygon is set up, and only for slots
+// of the reference table; an unreadable number names the current count.
+static void take_vertex(const Line* line) {
+  if (!is_before_polygon()) return;
+  long long k = vertex_count;
+  if (scan_int(field_at(line, 3), 10, &k) && (k < 0 || k >= kRefSlots)) return;
+  vertex_count = static_cast<int16_t>(k);
+  double* const fields[] = {&ref_x[k], &ref_y[k]};
+  scan_doubles(field_at(line, 5), fields, 2);
+}
+
+static void take_h_record(const Line* line) {
+  if (line->text[1] == 'q') put_text(&out_file, "hd\n");
+  else if (line->text[1] == 'p') take_vertex(line);
+  else if (line->text[1] == 's') scan_floats(field_at(line, 4), group_scale, kScaleGroups);
+}
+
+// The first "#" record closes the header: the erase polygon is set up from
+// the "hp" records read so far. Every "#" ends a polyline.
+static int take_hash(const Line* line) {
+  put_line(&out_file, line);
+  int go_on = 1;
+  if (polygon_pending == kNone) {
+    if (setup_erase_polygon() == -1) {
+      put_text(&out_file, kRangeError);
+      go_on = 0;
+    }
+    polygon_pending = 0;
+  }
+  polyline_mode = 0;
+  chain_open = 0;
+  return go_on;
+}
+
+int dispatch_record(const Line* line) {
+  switch (line->text[0]) {
+    case 'l': take_attribute(line); break;
+    case 'p': take_p_record(line); break;
+    case 'c': take_c_record(line); break;
+    case 'z': read_int(line, 2, 10, &z_pending); break;
+    case ' ': take_line(line); break;
+    case '#': return take_hash(line);
+    case 'B': case 'm': put_line(&out_file, line); break;
+    case 'h': take_h_record(line); break;
+  }
+  return 1;
+}
+
+static void put_first_values() {
+  put_text(&out_file, "lg"), put_hex(&out_file, first_lg), put_text(&out_file, "\n");
+  put_text(&out_file, "ly"), put_hex(&out_file, first_ly), put_text(&out_file, "\n");
+  put_text(&out_file, "lt"), put_int(&out_file, first_lt), put_text(&out_file, "\n");
+  put_text(&out_file, "lc"), put_int(&out_file, first_lc), put_text(&out_file, "\n");
+}
+
+void write_attribute_header() {
+  if (first_cn > 0) {
+    put_text(&out_file, "cn"), put_int(&out_file, first_cn), put_text(&out_file, "\n");
+  } else {
+    put_line(&out_file, &cn_text);
+  }
+  put_first_values();
+}

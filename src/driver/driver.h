@@ -1,0 +1,23 @@
+// The driver: one run of ZONECUT over the exchange file "jwc_temp.txt" in the
+// current directory, through the work file "jwc_temp.$$$", with the record
+// dispatch and attribute state, and the final rewrite of the exchange file.
+#pragma once
+
+#include <cstdint>
+
+struct Line;
+
+constexpr const char* kExchangeFile = "jwc_temp.txt";
+constexpr const char* kWorkFile = "jwc_temp.$$$";
+constexpr const char* kNewExchangeFile = "jwc_temp.new";  // renamed over the exchange file
+constexpr uint16_t kRecordLimit = 50000;
+
+int run_zonecut(int argc, char** argv);   // the whole job; the exit status
+void parse_option(const char* arg);
+void print_banner();
+int count_lines(const char* source, const char* work, uint16_t* count);  // 0 or a status
+int dispatch_record(const Line* line);    // 1: read on, 0: stop
+void begin_figure();
+void write_attribute_header();
+int finish_output();                      // 0 or a status
+int fail_run(int status, const char* what, const char* name);

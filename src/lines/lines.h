@@ -1,0 +1,13 @@
+// Line trimming: one line record cut at the erase polygon's edges, its outside
+// pieces turned to the line's direction, ordered from its start and written
+// with the polyline chain markers where a chain breaks.
+#pragma once
+
+struct Line;
+
+int trim_line();                          // 0: write the record back whole
+void collect_line_cuts();
+void order_cut_points();
+int direction_class(double x1, double y1, double x2, double y2);
+void order_pieces(int piece_count);
+void write_line_unchanged(const Line* line);  // whole, still a chain member

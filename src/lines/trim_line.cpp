@@ -1,0 +1,140 @@
+// Cutting one line record: the crossings with every polygon edge divide it,
+// points closer than the tolerance merge, and each stretch between
+// neighbouring points whose midpoint lies outside becomes a piece.
+#include <cstring>
+
+#include "region/region.h"
+#include "lines.h"
+
+constexpr int kPieceLimit = 18;   // piece slots 1..18; the 18th is overwritten
+
+void collect_line_cuts() {
+  ref_x[kSlotProbe] = line_x1, ref_y[kSlotProbe] = line_y1;
+  ref_x[kSlotLineEnd] = line_x2, ref_y[kSlotLineEnd] = line_y2;
+  int n = vertex_count;
+  for (int i = 1; i < n; i++) intersect_edge(i, i + 1, kSlotProbe, kSlotLineEnd, kCollect);
+  intersect_edge(n, 1, kSlotProbe, kSlotLineEnd, kCollect);
+}
+
+static void remove_cut_point(int j) {
+  for (int k = j; k < cut_count - 1; k++) cut_x[k] = cut_x[k + 1], cut_y[k] = cut_y[k + 1];
+  cut_count--;
+}
+
+// Two points merge when they differ by less than the tolerance in x and in y
+// (a square, not a distance); the one found first, in the lower slot, stays,
+// so the line's start always survives and a crossing near an end becomes it.
+static void merge_close_points() {
+  double t2 = base_tolerance * base_tolerance;
+  for (int i = 1; i < cut_count - 1; i++) {
+    int j = i + 1;
+    while (j < cut_count) {
+      double dx = cut_x[i] - cut_x[j], dy = cut_y[i] - cut_y[j];
+      if (dx * dx < t2 && dy * dy < t2) remove_cut_point(j);
+      else j++;
+    }
+  }
+}
+
+static bool is_cut_point_above(int j, double x, double y) {
+  return cut_x[j] > x || (cut_x[j] == x && cut_y[j] > y);
+}
+
+// Stable insertion sort by ascending x, then ascending y, exact comparisons.
+void order_cut_points() {
+  if (cut_count > kCutLimit) cut_count = kCutLimit;
+  merge_close_points();
+  for (int i = 2; i < cut_count; i++) {
+    double x = cut_x[i], y = cut_y[i];
+    int j = i;
+    for (; j > 1 && is_cut_point_above(j - 1, x, y); j--) {
+      cut_x[j] = cut_x[j - 1], cut_y[j] = cut_y[j - 1];
+    }
+    cut_x[j] = x, cut_y[j] = y;
+  }
+}
+
+static bool texts_equal(double a, double b) {
+  char ta[32], tb[32];
+  size_t na = format_g15(a, ta), nb = format_g15(b, tb);
+  return na == nb && std::memcmp(ta, tb, na) == 0;
+}
+
+// A stretch whose ends print alike would be written as a line of no length.
+static bool does_stretch_print_as_point(int k) {
+  return texts_equal(cut_x[k], cut_x[k + 1]) && texts_equal(cut_y[k], cut_y[k + 1]);
+}
+
+static void report_piece_overflow(int piece_count) {
+  put_text(&con_out, "error oline=");
+  put_int(&con_out, piece_count);
+  put_text(&con_out, "\n");
+}
+
+// Returns the next free piece slot. n is taken before the first inside test,
+// which reuses cut_count as its counter.
+static int keep_outside_stretches() {
+  int n = cut_count;
+  int piece_count = 1;
+  for (int k = 1; k <= n - 2; k++) {
+    if (is_piece_inside(k) || does_stretch_print_as_point(k)) continue;
+    piece_x1[piece_count] = cut_x[k], piece_y1[piece_count] = cut_y[k];
+    piece_x2[piece_count] = cut_x[k + 1], piece_y2[piece_count] = cut_y[k + 1];
+    if (++piece_count > kPieceLimit) {
+      report_piece_overflow(piece_count);
+      piece_count = kPieceLimit;
+    }
+  }
+  return piece_count;
+}
+
+static bool are_pieces_finite(int piece_count) {
+  for (int d = 1; d < piece_count; d++) {
+    double v[] = {piece_x1[d], piece_y1[d], piece_x2[d], piece_y2[d]};
+    if (!all_finite(v, 4)) return false;
+  }
+  return true;
+}
+
+static void write_chain_start() { put_text(&out_file, "#\npl\n"); }
+
+// In a polyline every piece after a line's first starts a new chain, and the
+// first one does unless the previous line's last piece reached its end. The
+// chain stays open when this line's last piece ends within a tenth of the
+// tolerance of the line's end.
+static void write_pieces(int piece_count, double end_x, double end_y) {
+  if (polyline_mode == 1 && piece_count <= 1) chain_open = 0;
+  for (int d = 1; d < piece_count; d++) {
+    if (polyline_mode == 1 && (chain_open == 0 || d > 1)) write_chain_start();
+    write_z_line();
+    write_line_record(piece_x1[d], piece_y1[d], piece_x2[d], piece_y2[d]);
+  }
+  if (polyline_mode != 1 || piece_count <= 1) return;
+  chain_open = 0;
+  double e = base_tolerance / 10;
+  double x = piece_x2[piece_count - 1], y = piece_y2[piece_count - 1];
+  if (end_x - e < x && x < end_x + e && end_y - e < y && y < end_y + e) chain_open = 1;
+}
+
+int trim_line() {
+  double end_x = line_x2, end_y = line_y2;
+  cut_count = 1;
+  cut_x[1] = line_x1, cut_y[1] = line_y1;
+  cut_x[2] = line_x2, cut_y[2] = line_y2;
+  cut_count = 3;
+  collect_line_cuts();
+  order_cut_points();
+  int piece_count = keep_outside_stretches();
+  order_pieces(piece_count);
+  if (!are_pieces_finite(piece_count)) return 0;
+  write_pieces(piece_count, end_x, end_y);
+  return 1;
+}
+
+// A line written back whole is a chain member like a trimmed line whose one
+// piece is the whole line, so a polyline of untouched lines stays one chain.
+void write_line_unchanged(const Line* line) {
+  if (polyline_mode == 1 && chain_open == 0) write_chain_start();
+  write_record_unchanged(line);
+  if (polyline_mode == 1) chain_open = 1;
+}

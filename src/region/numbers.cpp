@@ -1,0 +1,169 @@
+// Number texts of the record formats. The scanners keep scanf's rules for
+// "%lg", "%g", "%d" and "%x": skip white space, take the longest text that
+// fits the number's form, then convert the longest valid number at its start.
+// Formatting is printf's "%.15g", which std::to_chars produces exactly.
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "region.h"
+
+static bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
+}
+static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+static bool is_xdigit(char c) {
+  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+static char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+
+static const char* skip_space(const char* s) {
+  while (is_space(*s)) s++;
+  return s;
+}
+
+static bool has_word(const char* s, const char* word) {
+  for (; *word; s++, word++) {
+    if (lower(*s) != *word) return false;
+  }
+  return true;
+}
+
+// Length of "inf", "infinity" or "nan" at s; 0 when the text breaks off.
+static size_t special_length(const char* s) {
+  if (lower(*s) == 'n') return has_word(s, "nan") ? 3 : 0;
+  if (!has_word(s, "inf")) return 0;
+  if (lower(s[3]) != 'i') return 3;
+  return has_word(s + 3, "inity") ? 8 : 0;
+}
+
+// Length of the digits, point and exponent that scanf takes at s (after the
+// sign and any "0x"); an exponent letter counts only after a digit, its sign
+// only right after it.
+static size_t digits_length(const char* s, bool hex) {
+  char exp_char = hex ? 'p' : 'e';
+  bool got_digit = false, got_dot = false, got_e = false;
+  size_t i = 0;
+  for (;; i++) {
+    char c = s[i];
+    if (is_digit(c) || (hex && !got_e && is_xdigit(c))) got_digit = true;
+    else if (got_e && lower(s[i - 1]) == exp_char && (c == '+' || c == '-')) continue;
+    else if (got_digit && !got_e && lower(c) == exp_char) got_e = got_dot = true;
+    else if (!got_dot && c == '.') got_dot = true;
+    else return i;
+  }
+}
+
+// The text a floating conversion takes at s, white space skipped: its length,
+// or 0 for a matching failure.
+static size_t float_text_length(const char* s) {
+  size_t i = (*s == '+' || *s == '-') ? 1 : 0;
+  char c = lower(s[i]);
+  if (c == 'n' || c == 'i') {
+    size_t n = special_length(s + i);
+    return n ? i + n : 0;
+  }
+  bool hex = s[i] == '0' && lower(s[i + 1]) == 'x';
+  size_t start = hex ? i + 2 : i;
+  size_t n = digits_length(s + start, hex);
+  if (n == 0) return 0;
+  return start + n;
+}
+
+template <typename T>
+static T out_of_range_value(const char* s);
+template <>
+double out_of_range_value<double>(const char* s) { return std::strtod(s, nullptr); }
+template <>
+float out_of_range_value<float>(const char* s) { return std::strtof(s, nullptr); }
+
+// strtod's value of the longest valid number at the start of s[0, n).
+template <typename T>
+static bool convert(const char* s, size_t n, T* v) {
+  const char* end = s + n;
+  const char* p = (*s == '+' || *s == '-') ? s + 1 : s;
+  bool negative = *s == '-';
+  T value = 0;
+  char c = lower(*p);
+  if (c == 'n') value = std::numeric_limits<T>::quiet_NaN();
+  else if (c == 'i') value = std::numeric_limits<T>::infinity();
+  else {
+    bool hex = p[0] == '0' && lower(p[1]) == 'x';
+    auto r = hex ? std::from_chars(p + 2, end, value, std::chars_format::hex)
+                 : std::from_chars(p, end, value);
+    if (r.ec == std::errc::result_out_of_range) {
+      *v = out_of_range_value<T>(s);
+      return true;
+    }
+    if (r.ec != std::errc() && !hex) return false;
+    if (r.ec != std::errc()) value = 0;  // "0x" with no hex number: the "0"
+  }
+  *v = negative ? -value : value;
+  return true;
+}
+
+template <typename T>
+static int scan_reals(const char* s, T* const fields[], int n) {
+  for (int k = 0; k < n; k++) {
+    s = skip_space(s);
+    size_t len = float_text_length(s);
+    if (len == 0 || !convert(s, len, fields[k])) return k;
+    s += len;
+  }
+  return n;
+}
+
+int scan_doubles(const char* s, double* const fields[], int n) {
+  return scan_reals(s, fields, n);
+}
+
+int scan_floats(const char* s, float* fields, int n) {
+  float* slots[kScaleGroups];
+  for (int k = 0; k < n && k < kScaleGroups; k++) slots[k] = &fields[k];
+  return scan_reals(s, slots, n < kScaleGroups ? n : kScaleGroups);
+}
+
+static int digit_value(char c) {
+  return is_digit(c) ? c - '0' : lower(c) - 'a' + 10;
+}
+
+// "%d" as strtol, saturating; "%x" as strtoul, with an optional "0x" and a
+// sign that negates in unsigned arithmetic.
+bool scan_int(const char* s, int base, long long* v) {
+  s = skip_space(s);
+  bool negative = *s == '-';
+  if (*s == '+' || *s == '-') s++;
+  bool any = false;
+  if (base == 16 && s[0] == '0' && lower(s[1]) == 'x') any = true, s += 2;
+  const unsigned long long limit = base == 16 ? ~0ull : (1ull << 63);
+  unsigned long long magnitude = 0;
+  bool saturated = false;
+  for (; base == 16 ? is_xdigit(*s) : is_digit(*s); s++, any = true) {
+    unsigned long long d = static_cast<unsigned long long>(digit_value(*s));
+    saturated = saturated || magnitude > (limit - d) / static_cast<unsigned>(base);
+    magnitude = saturated ? limit : magnitude * static_cast<unsigned>(base) + d;
+  }
+  if (!any) return false;
+  if (base == 10 && !negative && saturated) magnitude = limit - 1;
+  if (base == 16 && saturated) negative = false;
+  *v = static_cast<long long>(negative ? 0 - magnitude : magnitude);
+  return true;
+}
+
+int16_t wrap_int16(long long v) {
+  return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
+}
+
+size_t format_g15(double v, char* out) {
+  auto r = std::to_chars(out, out + 32, v, std::chars_format::general, 15);
+  return static_cast<size_t>(r.ptr - out);
+}
+
+bool all_finite(const double* v, int n) {
+  for (int k = 0; k < n; k++) {
+    if (!std::isfinite(v[k])) return false;
+  }
+  return true;
+}
