@@ -1,0 +1,88 @@
+// The geometric rules where a wrong slot or a wrong comparison shows most
+// directly: the three-ray inside test at vertices, edges and corners, the
+// collected crossings and the direction classes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "lines/lines.h"
+#include "region/region.h"
+
+namespace {
+
+// The square (0, 0), (10, 0), (10, 10), (0, 10) at group scale 1.
+void set_up_square() {
+  reset_tables();
+  pi = std::atan2(0.0, -1.0);
+  base_tolerance = 0.00032;
+  const double xs[] = {0, 10, 10, 0}, ys[] = {0, 0, 10, 10};
+  for (int k = 0; k < 4; k++) ref_x[k + 1] = xs[k], ref_y[k + 1] = ys[k];
+  vertex_count = 4;
+  group_scale[0] = 1;
+  ASSERT_EQ(setup_erase_polygon(), 1);
+}
+
+struct Probe {
+  double x, y;
+  int inside;
+};
+
+TEST(InsideTest, VerticesEdgesAndCornersOfTheSquare) {
+  set_up_square();
+  EXPECT_EQ(ref_x[17], -10);
+  EXPECT_EQ(ref_x[18], -10.5);
+  EXPECT_EQ(ref_x[19], -11);
+  EXPECT_EQ(ref_y[17], -8);
+  const Probe probes[] = {
+      {5, 5, 1},   {15, 5, 0}, {-1, -1, 0},  {5, 4, 1},  // (5, 4): one ray through (0, 0)
+      {0, 5, 1},   {5, 0, 1},  {10, 5, 0},   {5, 10, 0},  // on the edges
+      {10, 10, 1}, {0, 0, 0},  {10, 0, 0},   {0, 10, 0},  // corners
+      {5, 9.9999999, 0},                                   // within the count tolerance
+  };
+  for (const Probe& p : probes) {
+    cut_x[1] = cut_x[2] = p.x;
+    cut_y[1] = cut_y[2] = p.y;
+    EXPECT_EQ(is_piece_inside(1), p.inside) << p.x << ", " << p.y;
+  }
+}
+
+struct Crossings {
+  double x1, y1, x2, y2;
+  std::vector<std::pair<double, double>> points;
+};
+
+TEST(EdgeCrossing, CollectModeAppendsEdgeByEdge) {
+  const Crossings cases[] = {
+      {-5, 5, 15, 5, {{10, 5}, {0, 5}}},
+      {-5, 0, 15, 0, {{0, 0}, {10, 0}, {10, 0}, {0, 0}}},   // along the bottom edge
+      {0, -5, 0, 15, {{0, 0}, {0, 10}, {0, 10}, {0, 0}}},   // along the left edge
+      {2, 2, 8, 8, {}},
+  };
+  for (const Crossings& c : cases) {
+    set_up_square();
+    line_x1 = c.x1, line_y1 = c.y1, line_x2 = c.x2, line_y2 = c.y2;
+    cut_count = 3;
+    collect_line_cuts();
+    ASSERT_EQ(cut_count, 3 + static_cast<int>(c.points.size())) << c.x1 << "," << c.y1;
+    for (size_t k = 0; k < c.points.size(); k++) {
+      EXPECT_EQ(cut_x[3 + k], c.points[k].first);
+      EXPECT_EQ(cut_y[3 + k], c.points[k].second);
+    }
+  }
+}
+
+TEST(DirectionClass, SectorsOfWholeRadians) {
+  pi = std::atan2(0.0, -1.0);
+  // The class is that of the vector from the end back to the start.
+  auto class_at = [](double a) { return direction_class(std::cos(a), std::sin(a), 0, 0); };
+  EXPECT_EQ(class_at(0.5), 1);
+  EXPECT_EQ(class_at(1.8), 1);
+  EXPECT_EQ(class_at(-0.5), 1);
+  EXPECT_EQ(class_at(2.5), 2);
+  EXPECT_EQ(class_at(-2.5), 3);
+  EXPECT_EQ(class_at(-1.5), 4);
+  EXPECT_EQ(direction_class(3, 4, 3, 4), 0);
+  for (double a = -3.1; a < 3.1; a += 0.05) EXPECT_NE(class_at(a), class_at(a > 0 ? a - pi : a + pi)) << a;
+}
+
+}  // namespace

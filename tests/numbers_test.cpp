@@ -1,0 +1,128 @@
+// The number scanners and the formatter against the C library they must
+// match: sscanf for "%lg", "%g", "%d" and "%x", snprintf for "%.15g".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "region/region.h"
+
+namespace {
+
+// Texts whose first two numbers are read both ways; they cover signs, white
+// space, exponents and their break-offs, hexadecimal floats, inf and nan, and
+// the places where scanf stops.
+const char* const kRealTexts[] = {
+    "1 2", "  -3.5\t+4e2", "1e", "1e 5", "1e+", "1e+x 5", "1ee 7", "1e5e 7",
+    "0e5 7", "00x5 7", ".5 .", ".", "-", "+-1", "-.e 7", "0.e 7", "5. 6.",
+    "1.2.3", "0x", "0x 5", "0xg", "0x.p1", "0xp1", "0x.8 7", "0x1p", "0x1p+ 7",
+    "0x1.p 7", "0x1.8p3 -0x10", "0X1P-2 7", "-0x 7", "0x1e 7", ".0x1 7",
+    "inf 1", "-INF 2", "infinity5", "Infinity 3", "infin 5", "infinitx",
+    "nan 4", "-NaN 5", "nan(abc)7", "nanx 7", "na 7", "1e400 1e-400",
+    "-1e400", "4.9e-324 2.4e-324", "1e-310", "2.2250738585072011e-308",
+    "1.7976931348623157e308 1.7976931348623159e308", "0.1 0.2", "\v\f\r1 2",
+    "123456789012345678901234567890 1", "9007199254740993 9007199254740995",
+    "1,2", "5 5 5 5\n", "", "   ", "x 1",
+};
+
+TEST(ScanDoubles, MatchesSscanfOnTrickyTexts) {
+  for (const char* text : kRealTexts) {
+    double a = -7, b = -7, want_a = -7, want_b = -7;
+    double* const fields[] = {&a, &b};
+    int got = scan_doubles(text, fields, 2);
+    int want = std::sscanf(text, "%lg %lg", &want_a, &want_b);
+    if (want < 0) want = 0;
+    EXPECT_EQ(got, want) << "text: " << text;
+    for (int k = 0; k < got; k++) {
+      double g = k == 0 ? a : b, w = k == 0 ? want_a : want_b;
+      if (std::isnan(w)) EXPECT_TRUE(std::isnan(g)) << text;
+      else EXPECT_EQ(std::memcmp(&g, &w, sizeof g), 0) << text << " #" << k << ": " << g << " vs " << w;
+    }
+  }
+}
+
+// Every power of ten and the values around it, printed at 17 digits and read
+// back, plus their halfway neighbours written out in full.
+TEST(ScanDoubles, MatchesSscanfOnPowersOfTenAndNeighbours) {
+  for (int e = -330; e <= 310; e++) {
+    for (const char* mantissa : {"1", "4.9", "2.5", "9.999999999999999", "1.0000000000000001", "5"}) {
+      std::string text = std::string(mantissa) + "e" + std::to_string(e);
+      double got = -7, want = -7;
+      double* const fields[] = {&got};
+      ASSERT_EQ(scan_doubles(text.c_str(), fields, 1), std::sscanf(text.c_str(), "%lg", &want));
+      ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text;
+    }
+  }
+}
+
+TEST(ScanFloats, MatchesSscanfIncludingRangeLimits) {
+  const char* text = "100 0.1 1e-50 3.4e39 -2.5 16777217 1.17549435e-38 1e-45 0x1p-149 nan inf 7 8 9 10 11";
+  float got[16], want[16];
+  for (int k = 0; k < 16; k++) got[k] = want[k] = -7;
+  int n = scan_floats(text, got, 16);
+  int m = std::sscanf(text, "%g %g %g %g %g %g %g %g %g %g %g %g %g %g %g %g", &want[0], &want[1],
+                      &want[2], &want[3], &want[4], &want[5], &want[6], &want[7], &want[8],
+                      &want[9], &want[10], &want[11], &want[12], &want[13], &want[14], &want[15]);
+  ASSERT_EQ(n, m);
+  for (int k = 0; k < n; k++) {
+    if (std::isnan(want[k])) EXPECT_TRUE(std::isnan(got[k]));
+    else EXPECT_EQ(std::memcmp(&got[k], &want[k], sizeof got[k]), 0) << k;
+  }
+}
+
+TEST(ScanInt, MatchesSscanfWithinRange) {
+  for (const char* text : {"5", " -12", "+7", "- 5", "0x5", "0xg", "0x", "-0x5", "12ab", "lg",
+                           "ff", "FF", "  0", "32767", "-32768", "\t42x", "", "7fff"}) {
+    for (int base : {10, 16}) {
+      long long got = -7;
+      int want_value = -7;
+      unsigned want_hex = 0;
+      bool ok = scan_int(text, base, &got);
+      int want = base == 10 ? std::sscanf(text, "%d", &want_value) : std::sscanf(text, "%x", &want_hex);
+      if (base == 16) want_value = static_cast<int>(want_hex);
+      ASSERT_EQ(ok, want == 1) << text << " base " << base;
+      if (ok) {
+        EXPECT_EQ(wrap_int16(got), static_cast<int16_t>(want_value)) << text;
+      }
+    }
+  }
+}
+
+TEST(ScanInt, WrapsToSixteenBitsLikeAnIntField) {
+  long long v = 0;
+  ASSERT_TRUE(scan_int("65537", 10, &v));
+  EXPECT_EQ(v, 65537);
+  EXPECT_EQ(wrap_int16(v), 1);
+  EXPECT_EQ(wrap_int16(-1), -1);
+  EXPECT_EQ(wrap_int16(40000), 40000 - 65536);
+}
+
+std::vector<double> tricky_values() {
+  std::vector<double> v = {0.0, -0.0, 1, -1, 10, 0.1, 0.5, 1.0 / 3, 2.0 / 3, 100, 1e15, 1e16,
+                           123456789012345.0, 1234567890123456.0, 0.000123456789012345,
+                           9.9999999999999995e-5, 1e-4, 1e-5, 0.00001234, 999999999999999.4,
+                           999999999999999.5, 9999999999999995.0, 36.869897645844,
+                           143.13010235415598, 4.9406564584124654e-324, 2.2250738585072014e-308,
+                           1.7976931348623157e308, 5e-324, 0.30000000000000004, 8.660254037844386};
+  for (int e = -323; e <= 308; e++) {
+    double p = std::pow(10.0, e);
+    v.insert(v.end(), {p, -p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL), p * 5, p * 1.5});
+  }
+  for (double d = 0.5; d < 1e17; d *= 10) v.push_back(d + 0.5);  // halfway digits
+  return v;
+}
+
+TEST(FormatG15, MatchesSnprintf) {
+  for (double value : tricky_values()) {
+    char got[40], want[40];
+    size_t n = format_g15(value, got);
+    got[n] = '\0';
+    std::snprintf(want, sizeof want, "%.15g", value);
+    ASSERT_STREQ(got, want) << value;
+  }
+}
+
+}  // namespace
