@@ -5,11 +5,13 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
-need=(cmake g++ clang python3 googletest libgtest-dev)
+need=(cmake g++ clang python3 googletest libgtest-dev
+      g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386)
 missing=()
 for p in "${need[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
+  dpkg --add-architecture i386
   apt-get update -qq
   apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
@@ -26,3 +28,13 @@ cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Debug -DZONECUT_SANITIZE=ON >/dev/null
 cmake --build "$top/build-sanitize" -j"$jobs"
 ctest --test-dir "$top/build-sanitize" -j"$jobs" --output-on-failure
+
+stage "Windows programs under Wine: the same golden cases, the BAT and the zips"
+export WINEPREFIX="$top/build-wine/prefix" WINEDEBUG=-all
+rm -rf "$top/build-wine" && mkdir -p "$top/build-wine"
+bash "$top/scripts/package.sh"
+for arch in i686 x86_64; do
+  echo "-- $arch"
+  python3 "$top/tests/golden.py" --wine "$top/build-win-$arch/ZONECUT.EXE" "$top"/tests/golden/*.case
+done
+python3 "$top/tests/check_package.py" "$top"/dist/zonecut-*-win32.zip "$top"/dist/zonecut-*-win64.zip

@@ -200,7 +200,8 @@ def run_wine(cases, folders, exe, root):
                   ">status echo %errorlevel%"]
     with open(os.path.join(root, "all.bat"), "wb") as f:
         f.write(("\r\n".join(lines) + "\r\n").encode("ascii"))
-    env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=os.path.join(root, "prefix"))
+    env = dict(os.environ, WINEDEBUG="-all")
+    env.setdefault("WINEPREFIX", os.path.join(root, "prefix"))
     subprocess.run(["wine", "cmd", "/c", os.path.join(root, "all.bat")], cwd=root,
                    env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=1800)

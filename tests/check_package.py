@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Checks the Windows release zips: their contents, the BAT file and guide as
+Shift-JIS text with CR LF line ends, the programs' machine types, and the BAT
+run for real by Wine's cmd.exe, as the host runs it, with and without the
+exempt pair the host passes as "/e25".
+
+Usage: check_package.py ZIP...   (WINEPREFIX may name the prefix to use)
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import golden  # noqa: E402
+
+CONTENTS = {"ZONECUT.EXE", "ZONECUT.BAT", "ZONECUT説明.txt"}
+MACHINES = {"win32": 0x14C, "win64": 0x8664}
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden", "pipeline.case")
+# (BAT parameter, golden case whose exchange file the run must produce)
+BAT_RUNS = [
+    ("", "exempt pair: figures before any lc and lt pass whole, later ones are judged"),
+    ("/e25", "options: -e25 exempts colour 2 with line type 5 only"),
+]
+
+
+def text_problems(name, data):
+    problems = []
+    try:
+        text = data.decode("cp932")
+    except UnicodeDecodeError as e:
+        return ["%s is not Shift-JIS: %s" % (name, e)]
+    if not data.endswith(b"\r\n") or data.count(b"\n") != data.count(b"\r\n") \
+            or data.count(b"\r") != data.count(b"\r\n"):
+        problems.append("%s does not end every line in CR LF" % name)
+    return problems + (bat_problems(text) if name.endswith(".BAT") else [])
+
+
+def bat_problems(text):
+    lines = text.split("\r\n")[:-1]
+    problems = []
+    if not lines[0].startswith("REM ") or "#" in lines[0]:
+        problems.append("BAT line 1 must be a REM memo without '#'")
+    directives = [ln[4:].split()[0] for ln in lines if ln.startswith("REM #")]
+    for ln in lines[1:]:
+        if ln.startswith("REM ") and not ln.startswith("REM #") and "#" in ln:
+            problems.append("plain REM comment with '#': " + ln)
+    for needed in ("#jww", "#cd", "#zz", "#h1", "#hc", "#g1", "#1", "#2-", "#9#", "#c", "#e"):
+        if needed not in directives:
+            problems.append("BAT lacks the directive " + needed)
+    after = lines[lines.index("REM #e") + 1:] if "REM #e" in lines else []
+    if after != ["ZONECUT.EXE %1"]:
+        problems.append("BAT must end with the line ZONECUT.EXE %%1, got %r" % after)
+    return problems
+
+
+def machine(exe):
+    pe = struct.unpack_from("<I", exe, 0x3C)[0]
+    assert exe[pe:pe + 4] == b"PE\0\0"
+    return struct.unpack_from("<H", exe, pe + 4)[0]
+
+
+def run_bat(folder, parameter, case):
+    with open(os.path.join(folder, golden.EXCHANGE), "wb") as f:
+        f.write(case["in"])
+    env = dict(os.environ, WINEDEBUG="-all")
+    args = ["wine", "cmd", "/c", "ZONECUT.BAT"] + ([parameter] if parameter else [])
+    p = subprocess.run(args, cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=600)
+    with open(os.path.join(folder, golden.EXCHANGE), "rb") as f:
+        out = f.read()
+    problems = []
+    if p.returncode != 0:
+        problems.append("BAT %r: exit status %d" % (parameter, p.returncode))
+    if out != case["out"]:
+        problems.append("BAT %r: exchange file differs from the golden case %r"
+                        % (parameter, case["name"]))
+    if os.path.exists(os.path.join(folder, golden.WORK)):
+        problems.append("BAT %r: the work file was left behind" % parameter)
+    return problems
+
+
+def check_zip(path):
+    kind = "win64" if path.endswith("-win64.zip") else "win32"
+    with zipfile.ZipFile(path) as z:
+        names = set(z.namelist())
+        if names != CONTENTS:
+            return ["%s holds %s" % (path, sorted(names))]
+        problems = []
+        for name in ("ZONECUT.BAT", "ZONECUT説明.txt"):
+            problems += text_problems(name, z.read(name))
+        if machine(z.read("ZONECUT.EXE")) != MACHINES[kind]:
+            problems.append("%s: ZONECUT.EXE is not a %s program" % (path, kind))
+        folder = tempfile.mkdtemp(prefix="zonecut-bat-")
+        z.extractall(folder)
+    cases = {c["name"]: c for c in golden.parse_cases(GOLDEN)}
+    for parameter, name in BAT_RUNS:
+        problems += run_bat(folder, parameter, cases[name])
+    shutil.rmtree(folder, ignore_errors=True)
+    return problems
+
+
+def main():
+    failed = 0
+    for path in sys.argv[1:]:
+        problems = check_zip(path)
+        for p in problems:
+            print("FAIL %s: %s" % (os.path.basename(path), p))
+        failed += 1 if problems else 0
+    print("package: %d passed, %d failed" % (len(sys.argv) - 1 - failed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
