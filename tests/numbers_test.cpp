@@ -112,6 +112,14 @@ std::vector<double> tricky_values() {
     v.insert(v.end(), {p, -p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL), p * 5, p * 1.5});
   }
   for (double d = 0.5; d < 1e17; d *= 10) v.push_back(d + 0.5);  // halfway digits
+  uint64_t bits = 0x9E3779B97F4A7C15ull;  // a fixed xorshift sequence of doubles
+  for (int k = 0; k < 200000; k++) {
+    bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
+    double random_bits;
+    std::memcpy(&random_bits, &bits, sizeof random_bits);
+    if (std::isfinite(random_bits)) v.push_back(random_bits);
+    v.push_back(static_cast<double>(bits % 2000000) / 1000 - 1000);  // three decimals
+  }
   return v;
 }
 

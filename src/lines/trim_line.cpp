@@ -1,6 +1,8 @@
 // Cutting one line record: the crossings with every polygon edge divide it,
 // points closer than the tolerance merge, and each stretch between
 // neighbouring points whose midpoint lies outside becomes a piece.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "region/region.h"
@@ -54,7 +56,11 @@ void order_cut_points() {
   }
 }
 
+// Values that print alike differ by at most a unit of their 15th digit, so
+// 1e-14 of the larger; equal values print alike unless they are 0 and -0.
 static bool texts_equal(double a, double b) {
+  if (a == b) return std::signbit(a) == std::signbit(b);
+  if (std::fabs(a - b) > 2e-14 * std::max(std::fabs(a), std::fabs(b))) return false;
   char ta[32], tb[32];
   size_t na = format_g15(a, ta), nb = format_g15(b, tb);
   return na == nb && std::memcmp(ta, tb, na) == 0;

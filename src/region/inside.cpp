@@ -23,10 +23,23 @@ void accept_crossing(int a, int b, int c, int d, double x, double y, int mode) {
   cut_count++;
 }
 
+// True when some point could pass all four range tests of accept_crossing:
+// the widened boxes of edge and probe overlap in x and in y. When they do
+// not, no candidate can be accepted and none needs to be worked out.
+static bool could_boxes_meet(int a, int b, int c, int d, int mode) {
+  double tol = mode == kCount ? base_tolerance / 100.0 : base_tolerance;
+  double lo_x = std::max(std::min(ref_x[a], ref_x[b]), std::min(ref_x[c], ref_x[d])) - tol;
+  double hi_x = std::min(std::max(ref_x[a], ref_x[b]), std::max(ref_x[c], ref_x[d])) + tol;
+  double lo_y = std::max(std::min(ref_y[a], ref_y[b]), std::min(ref_y[c], ref_y[d])) - tol;
+  double hi_y = std::min(std::max(ref_y[a], ref_y[b]), std::max(ref_y[c], ref_y[d])) + tol;
+  return lo_x < hi_x && lo_y < hi_y;
+}
+
 // Vertical segments and equal slopes are told apart by exact comparison before
 // any division they would spoil. An edge lying on the probe's line offers its
 // own two ends, its start first.
 void intersect_edge(int a, int b, int c, int d, int mode) {
+  if (!could_boxes_meet(a, b, c, d, mode)) return;
   double xa = ref_x[a], ya = ref_y[a], xb = ref_x[b], yb = ref_y[b];
   double xc = ref_x[c], yc = ref_y[c], xd = ref_x[d], yd = ref_y[d];
   if (xc == xd) {

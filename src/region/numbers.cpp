@@ -2,6 +2,7 @@
 // "%lg", "%g", "%d" and "%x": skip white space, take the longest text that
 // fits the number's form, then convert the longest valid number at its start.
 // Formatting is printf's "%.15g", which std::to_chars produces exactly.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -156,9 +157,55 @@ int16_t wrap_int16(long long v) {
   return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
 }
 
+// printf's "%g" layout of the digits d (no trailing zeros) of a value whose
+// first digit stands at 10^exp: fixed notation for -4 <= exp < 15, else
+// d.ddde+XX with at least two exponent digits.
+static size_t lay_out_g15(bool negative, const char* d, size_t n, int exp, char* out) {
+  char* o = out;
+  if (negative) *o++ = '-';
+  if (exp < -4 || exp >= 15) {
+    *o++ = d[0];
+    if (n > 1) *o++ = '.', o = std::copy(d + 1, d + n, o);
+    *o++ = 'e', *o++ = exp < 0 ? '-' : '+';
+    int e = exp < 0 ? -exp : exp;
+    if (e >= 100) *o++ = char('0' + e / 100);
+    *o++ = char('0' + e / 10 % 10), *o++ = char('0' + e % 10);
+  } else if (exp < 0) {
+    *o++ = '0', *o++ = '.';
+    for (int k = -1; k > exp; k--) *o++ = '0';
+    o = std::copy(d, d + n, o);
+  } else {
+    size_t whole = static_cast<size_t>(exp) + 1;
+    for (size_t k = 0; k < whole; k++) *o++ = k < n ? d[k] : '0';
+    if (n > whole) *o++ = '.', o = std::copy(d + whole, d + n, o);
+  }
+  return static_cast<size_t>(o - out);
+}
+
+// A double whose shortest round-trip text has at most 15 significant digits
+// prints those digits under "%.15g": it lies within half an ulp (under 1.2e-16
+// relative) of that text, well inside half a unit of the 15th digit (at least
+// 5e-16 relative), so rounding it to 15 digits gives them back. The shortest
+// text is much cheaper to find; longer ones take the general path.
 size_t format_g15(double v, char* out) {
-  auto r = std::to_chars(out, out + 32, v, std::chars_format::general, 15);
-  return static_cast<size_t>(r.ptr - out);
+  char sci[32];
+  auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+  const char* p = sci;
+  bool negative = *p == '-';
+  if (negative) p++;
+  char digits[20];
+  size_t n = 0;
+  for (; p < r.ptr && *p != 'e' && n < sizeof digits; p++) {
+    if (*p != '.') digits[n++] = *p;
+  }
+  if (p == r.ptr || *p != 'e' || n > 15) {
+    auto g = std::to_chars(out, out + 32, v, std::chars_format::general, 15);
+    return static_cast<size_t>(g.ptr - out);
+  }
+  bool negative_exp = p[1] == '-';
+  int exp = 0;
+  for (p += 2; p < r.ptr; p++) exp = exp * 10 + (*p - '0');
+  return lay_out_g15(negative, digits, n, negative_exp ? -exp : exp, out);
 }
 
 bool all_finite(const double* v, int n) {

@@ -1,6 +1,7 @@
 // DOS text files through large buffers. Reading drops every carriage return,
 // ends at a byte 26 and gives each line a line feed, also the last one;
 // writing turns every line feed into carriage return and line feed.
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <initializer_list>
@@ -26,21 +27,38 @@ static bool refill(TextIn* in) {
   return false;
 }
 
-// Appends the bytes up to the next line feed; true once the line is whole.
-static bool take_line_bytes(TextIn* in, Line* line, bool* too_long) {
-  while (in->pos < in->fill) {
-    char c = in->buf[in->pos++];
-    if (c == '\n') return true;
-    if (c == '\r') continue;
-    if (c == kCtrlZ) {  // the end of the file, whatever follows
-      in->at_end = true;
-      in->pos = in->fill;
-      return false;
-    }
-    if (line->len == kLineMax) *too_long = true;
-    else line->text[line->len++] = c;
+// Appends n bytes less their carriage returns; past kLineMax the line is
+// marked too long and the rest is not kept.
+static void append_without_cr(Line* line, const char* p, size_t n, bool* too_long) {
+  const char* end = p + n;
+  while (p < end) {
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+    size_t piece = static_cast<size_t>((cr ? cr : end) - p);
+    size_t room = kLineMax - line->len;
+    if (piece > room) *too_long = true, piece = room;
+    std::memcpy(line->text + line->len, p, piece);
+    line->len += piece;
+    p = cr ? cr + 1 : end;
   }
-  return false;
+}
+
+// Appends the bytes up to the next line feed; true once the line is whole.
+// A byte 26 ends the file, whatever follows it.
+static bool take_line_bytes(TextIn* in, Line* line, bool* too_long) {
+  const char* p = in->buf + in->pos;
+  size_t avail = in->fill - in->pos;
+  const char* lf = static_cast<const char*>(std::memchr(p, '\n', avail));
+  size_t seg = lf ? static_cast<size_t>(lf - p) : avail;
+  const char* ctrl_z = static_cast<const char*>(std::memchr(p, kCtrlZ, seg));
+  if (ctrl_z) seg = static_cast<size_t>(ctrl_z - p);
+  append_without_cr(line, p, seg, too_long);
+  if (ctrl_z) {
+    in->at_end = true;
+    in->pos = in->fill;
+    return false;
+  }
+  in->pos += seg + (lf ? 1 : 0);
+  return lf != nullptr;
 }
 
 int read_line(TextIn* in, Line* line) {
@@ -86,19 +104,30 @@ bool flush_text_out(TextOut* out) {
   return !out->failed;
 }
 
-static void put_byte(TextOut* out, char c) {
-  if (out->fill + 2 > sizeof out->buf) {
-    if (!out->failed) {
-      out->failed = std::fwrite(out->buf, 1, out->fill, out->fp) != out->fill;
+// Copies n bytes as they are, emptying the buffer whenever it fills.
+static void put_raw(TextOut* out, const char* p, size_t n) {
+  while (n > 0) {
+    if (out->fill == sizeof out->buf) {
+      if (!out->failed) {
+        out->failed = std::fwrite(out->buf, 1, out->fill, out->fp) != out->fill;
+      }
+      out->fill = 0;
     }
-    out->fill = 0;
+    size_t piece = std::min(n, sizeof out->buf - out->fill);
+    std::memcpy(out->buf + out->fill, p, piece);
+    out->fill += piece, p += piece, n -= piece;
   }
-  if (c == '\n') out->buf[out->fill++] = '\r';
-  out->buf[out->fill++] = c;
 }
 
 void put_bytes(TextOut* out, const char* p, size_t n) {
-  for (size_t i = 0; i < n; i++) put_byte(out, p[i]);
+  const char* end = p + n;
+  while (p < end) {
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (!lf) return put_raw(out, p, static_cast<size_t>(end - p));
+    put_raw(out, p, static_cast<size_t>(lf - p));
+    put_raw(out, "\r\n", 2);
+    p = lf + 1;
+  }
 }
 
 void put_text(TextOut* out, const char* s) { put_bytes(out, s, std::strlen(s)); }

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Writes a deterministic, realistic exchange file of 50000 lines: the host's
+header records, an erase polygon of 8 vertices, colour and line-type groups,
+mostly lines and arcs with a good share crossing the polygon, polylines,
+points and texts.
+
+Usage: make_exchange.py OUT [LINES]"""
+import math
+import random
+import sys
+
+
+def num(v):
+    return ("%.3f" % v).rstrip("0").rstrip(".")
+
+
+def header(lines):
+    lines += ["hq", "hk 0", "hs " + " ".join(["100"] * 16),
+              "hcw 2 2.5 3 4 5 6 7 8 9 10", "hch 2 2.5 3 4 5 6 7 8 9 10",
+              "hcd 0 0 0 0 0 0 0 0 0 0", "hcc 1 1 1 2 2 2 2 2 2 2",
+              "hn 0 0 1000 1000"]
+    polygon = [(300, 300), (500, 250), (700, 300), (750, 500), (700, 700),
+               (500, 600), (300, 700), (250, 500)]
+    for k, (x, y) in enumerate(polygon, 1):
+        tag = "hp%d%s" % (k, "-" if k > 1 else " ")
+        lines.append("%-6s%s %s" % (tag, num(x), num(y)))
+    lines += ["lg0", "ly0", "lc2", "lt1", "cn0 3 3 0.5 2", "#"]
+
+
+def point(rng):
+    return rng.uniform(0, 1000), rng.uniform(0, 1000)
+
+
+def line_record(rng):
+    x, y = point(rng)
+    a, d = rng.uniform(0, 2 * math.pi), rng.uniform(5, 400)
+    return " %s %s %s %s" % (num(x), num(y), num(x + d * math.cos(a)), num(y + d * math.sin(a)))
+
+
+def arc_record(rng):
+    x, y = point(rng)
+    r = rng.uniform(5, 200)
+    if rng.random() < 0.4:
+        return "ci %s %s %s" % (num(x), num(y), num(r))
+    flat = 1 if rng.random() < 0.9 else 0.5
+    return "ci %s %s %s %s %s %s %s" % (num(x), num(y), num(r), num(rng.uniform(0, 360)),
+                                       num(rng.uniform(0, 360)), flat, num(rng.uniform(0, 90)))
+
+
+def polyline(rng, lines):
+    x, y = point(rng)
+    lines.append("pl")
+    for _ in range(rng.randint(3, 8)):
+        nx, ny = x + rng.uniform(-120, 120), y + rng.uniform(-120, 120)
+        lines.append(" %s %s %s %s" % (num(x), num(y), num(nx), num(ny)))
+        x, y = nx, ny
+    lines.append("#")
+
+
+def body(rng, lines, total):
+    while len(lines) < total - 12:
+        roll = rng.random()
+        if roll < 0.03:
+            lines.append("lc%d" % rng.randint(1, 9))
+            lines.append("lt%d" % rng.randint(1, 6))
+        elif roll < 0.55:
+            lines.append(line_record(rng))
+        elif roll < 0.80:
+            lines.append(arc_record(rng))
+        elif roll < 0.86:
+            polyline(rng, lines)
+        elif roll < 0.93:
+            lines.append("pt %s %s" % tuple(num(v) for v in point(rng)))
+        else:
+            x, y = point(rng)
+            lines.append('ch %s %s %s 0 "text %d' % (num(x), num(y), num(rng.uniform(10, 80)),
+                                                   len(lines)))
+    while len(lines) < total:
+        lines.append("lc2")
+
+
+def main():
+    total = int(sys.argv[2]) if len(sys.argv) > 2 else 50000
+    rng = random.Random(20011)
+    lines = []
+    header(lines)
+    body(rng, lines, total)
+    with open(sys.argv[1], "wb") as f:
+        f.write(("\r\n".join(lines) + "\r\n").encode("ascii"))
+
+
+if __name__ == "__main__":
+    main()
