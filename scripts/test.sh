@@ -5,7 +5,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
-need=(cmake g++ clang python3 googletest libgtest-dev
+need=(cmake g++ clang python3 googletest libgtest-dev libbenchmark-dev libclang-rt-14-dev
       g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386)
 missing=()
 for p in "${need[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
@@ -23,11 +23,32 @@ cmake -S "$top" -B "$top/build" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Rele
 cmake --build "$top/build" -j"$jobs"
 ctest --test-dir "$top/build" -j"$jobs" --output-on-failure
 
+stage "the straightforward number texts (sscanf, snprintf) give the same bytes"
+cmake -S "$top" -B "$top/build-plain" -DZONECUT_PLAIN_NUMBERS=ON -DZONECUT_TESTS=OFF >/dev/null
+cmake --build "$top/build-plain" -j"$jobs" >/dev/null
+python3 "$top/tests/golden.py" --exe "$top/build-plain/zonecut" \
+  --preload "$top/build/tests/libfault_preload.so" "$top"/tests/golden/*.case
+python3 "$top/bench/make_exchange.py" "$top/build/bench.txt"
+python3 "$top/bench/compare_builds.py" "$top/build/bench.txt" "$top/build/zonecut" "$top/build-plain/zonecut"
+
 stage "build (clang++, sanitizers) and test"
 cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Debug -DZONECUT_SANITIZE=ON >/dev/null
 cmake --build "$top/build-sanitize" -j"$jobs"
 ctest --test-dir "$top/build-sanitize" -j"$jobs" --output-on-failure
+
+stage "fuzz the whole run for ${ZONECUT_FUZZ_SECONDS:=120} s"
+cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZONECUT_FUZZ=ON -DZONECUT_TESTS=OFF >/dev/null
+cmake --build "$top/build-fuzz" -j"$jobs" --target fuzz_pipeline
+rm -rf "$top/build-fuzz/corpus" "$top/build-fuzz/findings" && mkdir -p "$top/build-fuzz/corpus" "$top/build-fuzz/findings"
+(cd "$top/build-fuzz/findings" && "$top/build-fuzz/fuzz_pipeline" -fork="$jobs" \
+  -max_total_time="$ZONECUT_FUZZ_SECONDS" -max_len=4096 -timeout=20 -close_fd_mask=1 \
+  "$top/build-fuzz/corpus" "$top/tests/fuzz/corpus" 2>&1 | tail -n 3)
+if ls "$top/build-fuzz/findings"/crash-* "$top/build-fuzz/findings"/timeout-* >/dev/null 2>&1; then
+  echo "fuzz: the fuzzer found inputs that break the program:"; ls "$top/build-fuzz/findings"; exit 1
+fi
+echo "fuzz: no finding"
 
 stage "Windows programs under Wine: the same golden cases, the BAT and the zips"
 export WINEPREFIX="$top/build-wine/prefix" WINEDEBUG=-all

@@ -153,10 +153,6 @@ bool scan_int(const char* s, int base, long long* v) {
   return true;
 }
 
-int16_t wrap_int16(long long v) {
-  return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
-}
-
 // printf's "%g" layout of the digits d (no trailing zeros) of a value whose
 // first digit stands at 10^exp: fixed notation for -4 <= exp < 15, else
 // d.ddde+XX with at least two exponent digits.
@@ -182,12 +178,17 @@ static size_t lay_out_g15(bool negative, const char* d, size_t n, int exp, char*
   return static_cast<size_t>(o - out);
 }
 
-// A double whose shortest round-trip text has at most 15 significant digits
-// prints those digits under "%.15g": it lies within half an ulp (under 1.2e-16
-// relative) of that text, well inside half a unit of the 15th digit (at least
-// 5e-16 relative), so rounding it to 15 digits gives them back. The shortest
-// text is much cheaper to find; longer ones take the general path.
+// A normal double whose shortest round-trip text has at most 15 significant
+// digits prints those digits under "%.15g": it lies within half an ulp (under
+// 1.2e-16 relative) of that text, well inside half a unit of the 15th digit
+// (at least 5e-16 relative), so rounding it to 15 digits gives them back. The
+// shortest text is much cheaper to find; subnormals, whose ulp is relatively
+// larger, and longer texts take the general path.
 size_t format_g15(double v, char* out) {
+  if (v != 0 && !(std::fabs(v) >= std::numeric_limits<double>::min())) {
+    auto g = std::to_chars(out, out + 32, v, std::chars_format::general, 15);
+    return static_cast<size_t>(g.ptr - out);
+  }
   char sci[32];
   auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
   const char* p = sci;
@@ -206,11 +207,4 @@ size_t format_g15(double v, char* out) {
   int exp = 0;
   for (p += 2; p < r.ptr; p++) exp = exp * 10 + (*p - '0');
   return lay_out_g15(negative, digits, n, negative_exp ? -exp : exp, out);
-}
-
-bool all_finite(const double* v, int n) {
-  for (int k = 0; k < n; k++) {
-    if (!std::isfinite(v[k])) return false;
-  }
-  return true;
 }

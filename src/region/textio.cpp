@@ -3,6 +3,7 @@
 // writing turns every line feed into carriage return and line feed.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 
@@ -163,6 +164,19 @@ bool close_text_out(TextOut* out) {
   ok = std::fclose(out->fp) == 0 && ok;
   out->fp = nullptr;
   return ok;
+}
+
+// ---- Number helpers --------------------------------------------------------
+
+int16_t wrap_int16(long long v) {
+  return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
+}
+
+bool all_finite(const double* v, int n) {
+  for (int k = 0; k < n; k++) {
+    if (!std::isfinite(v[k])) return false;
+  }
+  return true;
 }
 
 // ---- Record writers shared by every figure routine -------------------------

@@ -1,0 +1,26 @@
+#!/usr/bin/env python3
+"""Runs two builds of ZONECUT on one exchange file and checks that they
+write the same bytes and exit alike.
+
+Usage: compare_builds.py EXCHANGE_FILE PROGRAM_A PROGRAM_B"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def run(program, source):
+    folder = tempfile.mkdtemp(prefix="zonecut-compare-")
+    shutil.copy(source, os.path.join(folder, "jwc_temp.txt"))
+    p = subprocess.run([os.path.abspath(program), "-u", "-c"], cwd=folder, capture_output=True)
+    with open(os.path.join(folder, "jwc_temp.txt"), "rb") as f:
+        out = f.read()
+    shutil.rmtree(folder, ignore_errors=True)
+    return p.returncode, out, p.stdout, p.stderr
+
+
+source, a, b = sys.argv[1:]
+same = run(a, source) == run(b, source)
+print("compare: %d passed, %d failed" % (same, not same))
+sys.exit(0 if same else 1)
