@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,6 +56,27 @@ TEST(ScanDoubles, MatchesSscanfOnPowersOfTenAndNeighbours) {
       ASSERT_EQ(scan_doubles(text.c_str(), fields, 1), std::sscanf(text.c_str(), "%lg", &want));
       ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text;
     }
+  }
+}
+
+// Decimals of 1 to 17 digits with the point anywhere, as doubles and floats:
+// the plain-decimal path and the general one must both agree with sscanf.
+TEST(ScanReals, MatchesSscanfOnRandomDecimals) {
+  uint64_t bits = 0x2545F4914F6CDD1Dull;
+  for (int k = 0; k < 100000; k++) {
+    bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
+    std::string digits = std::to_string(bits);
+    size_t n = 1 + bits % 17;
+    std::string text = (bits & 64 ? "-" : "") + digits.substr(0, std::min(n, digits.size()));
+    size_t point = (bits >> 8) % (text.size() + 1);
+    if (point > 0 && text[point - 1] != '-') text.insert(point, ".");
+    double d = -7, want_d = -7;
+    float f = -7, want_f = -7;
+    double* const fields[] = {&d};
+    ASSERT_EQ(scan_doubles(text.c_str(), fields, 1), std::sscanf(text.c_str(), "%lg", &want_d)) << text;
+    ASSERT_EQ(scan_floats(text.c_str(), &f, 1), std::sscanf(text.c_str(), "%g", &want_f)) << text;
+    ASSERT_EQ(std::memcmp(&d, &want_d, sizeof d), 0) << text;
+    ASSERT_EQ(std::memcmp(&f, &want_f, sizeof f), 0) << text;
   }
 }
 

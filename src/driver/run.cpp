@@ -63,7 +63,7 @@ int count_lines(const char* source, const char* work, uint16_t* count) {
   }
   uint16_t n = 0;
   int r = kReadLine;
-  while (n <= kRecordLimit && (r = read_line(&in_file, &record)) == kReadLine) n++;
+  while (n <= kRecordLimit && (r = skip_line(&in_file)) == kReadLine) n++;
   close_text_in(&in_file);
   bool closed = close_text_out(&out_file);
   if (r == kReadTooLong) return fail_run(kFailed, "Line too long", source);

@@ -23,16 +23,34 @@ void accept_crossing(int a, int b, int c, int d, double x, double y, int mode) {
   cut_count++;
 }
 
-// True when some point could pass all four range tests of accept_crossing:
-// the widened boxes of edge and probe overlap in x and in y. When they do
-// not, no candidate can be accepted and none needs to be worked out.
+// True when some point could lie in both boxes widened by tol, with the
+// strict comparisons of accept_crossing.
+static bool do_boxes_meet(const double box1[4], const double box2[4], double tol) {
+  return std::max(box1[0], box2[0]) - tol < std::min(box1[2], box2[2]) + tol &&
+         std::max(box1[1], box2[1]) - tol < std::min(box1[3], box2[3]) + tol;
+}
+
+static void segment_box(int a, int b, double box[4]) {
+  box[0] = std::min(ref_x[a], ref_x[b]), box[1] = std::min(ref_y[a], ref_y[b]);
+  box[2] = std::max(ref_x[a], ref_x[b]), box[3] = std::max(ref_y[a], ref_y[b]);
+}
+
+// When the boxes of edge and probe do not meet, no candidate can pass the
+// four range tests of accept_crossing and none needs to be worked out.
 static bool could_boxes_meet(int a, int b, int c, int d, int mode) {
   double tol = mode == kCount ? base_tolerance / 100.0 : base_tolerance;
-  double lo_x = std::max(std::min(ref_x[a], ref_x[b]), std::min(ref_x[c], ref_x[d])) - tol;
-  double hi_x = std::min(std::max(ref_x[a], ref_x[b]), std::max(ref_x[c], ref_x[d])) + tol;
-  double lo_y = std::max(std::min(ref_y[a], ref_y[b]), std::min(ref_y[c], ref_y[d])) - tol;
-  double hi_y = std::min(std::max(ref_y[a], ref_y[b]), std::max(ref_y[c], ref_y[d])) + tol;
-  return lo_x < hi_x && lo_y < hi_y;
+  double edge[4], probe[4];
+  segment_box(a, b, edge), segment_box(c, d, probe);
+  return do_boxes_meet(edge, probe, tol);
+}
+
+// Every edge lies in the polygon's box, so a ray that misses the box crosses
+// no edge.
+static bool could_ray_cross(int t) {
+  double ray[4];
+  segment_box(kSlotProbe, t, ray);
+  const double polygon[4] = {box_min_x, box_min_y, box_max_x, box_max_y};
+  return do_boxes_meet(polygon, ray, base_tolerance / 100.0);
 }
 
 // Vertical segments and equal slopes are told apart by exact comparison before
@@ -78,12 +96,15 @@ void intersect_edge(int a, int b, int c, int d, int mode) {
 // Three rays from the probe point (slot 15) to the targets outside the
 // polygon; an odd number of crossings on a ray votes inside, and two votes
 // decide. A ray through a vertex meets both its edges and counts two there,
-// which the other two rays, aimed 0.5 s apart, outvote.
+// which the other two rays, aimed 0.5 s apart, outvote. When the first two
+// rays agree the third cannot change the outcome and is not cast.
 int is_probe_inside() {
   int votes = 0;
   int n = vertex_count;
   for (int t = kSlotTarget1; t <= kSlotTarget3; t++) {
+    if (t == kSlotTarget3 && votes != 1) break;
     cut_count = 3;
+    if (!could_ray_cross(t)) continue;
     for (int k = 1; k < n; k++) intersect_edge(k, k + 1, kSlotProbe, t, kCount);
     intersect_edge(n, 1, kSlotProbe, t, kCount);
     votes += (cut_count - 1) % 2;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 #include "region.h"
 
@@ -105,12 +107,43 @@ static bool convert(const char* s, size_t n, T* v) {
   return true;
 }
 
+// Most numbers are plain decimals of at most 15 digits: m / 10^k with both
+// exact doubles, whose quotient is the correctly rounded value, as strtod's.
+// A float takes at most 7 digits, so m and 10^k are exact floats and one
+// float division rounds once, as strtof does.
+// Returns the text's length, or 0 when the text needs the general path (an
+// exponent, a hexadecimal prefix, inf, nan, a second point or more digits).
+constexpr int kFastDigits = 15;
+constexpr int kFastFloatDigits = 7;
+static const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+template <typename T>
+static size_t scan_plain_decimal(const char* s, T* v) {
+  const char* p = (*s == '+' || *s == '-') ? s + 1 : s;
+  uint64_t m = 0;
+  int digits = 0, decimals = 0;
+  for (; is_digit(*p); p++, digits++) m = m * 10 + static_cast<uint64_t>(*p - '0');
+  if (*p == '.') {
+    for (p++; is_digit(*p); p++, digits++, decimals++) m = m * 10 + static_cast<uint64_t>(*p - '0');
+  }
+  char next = lower(*p);
+  int most = std::is_same<T, float>::value ? kFastFloatDigits : kFastDigits;
+  if (digits == 0 || digits > most || next == 'e' || next == 'x' || next == '.') return 0;
+  T value = static_cast<T>(m) / static_cast<T>(kPowersOfTen[decimals]);
+  *v = *s == '-' ? -value : value;
+  return static_cast<size_t>(p - s);
+}
+
 template <typename T>
 static int scan_reals(const char* s, T* const fields[], int n) {
   for (int k = 0; k < n; k++) {
     s = skip_space(s);
-    size_t len = float_text_length(s);
-    if (len == 0 || !convert(s, len, fields[k])) return k;
+    size_t len = scan_plain_decimal(s, fields[k]);
+    if (len == 0) {
+      len = float_text_length(s);
+      if (len == 0 || !convert(s, len, fields[k])) return k;
+    }
     s += len;
   }
   return n;
@@ -178,6 +211,31 @@ static size_t lay_out_g15(bool negative, const char* d, size_t n, int exp, char*
   return static_cast<size_t>(o - out);
 }
 
+// Most coordinates are short decimals: v is the double nearest to m / 10^k for
+// an integer m below 10^15 and a few decimals k. Then "%.15g" prints m's
+// digits with k decimals (by the reason given for format_g15), and the first
+// k that fits leaves no trailing zero. Returns 0 when v is not such a value.
+constexpr int kShortDecimals = 6;
+
+static size_t format_short_decimal(double v, char* out) {
+  double a = std::fabs(v);
+  if (!(a >= 1e-4 && a < 1e15)) return 0;   // "%g" prints these in fixed form
+  double p = 1;
+  for (int k = 0; k <= kShortDecimals; k++, p *= 10) {
+    double scaled = a * p;
+    double m = std::nearbyint(scaled);
+    if (m >= 1e15) return 0;
+    if (std::fabs(scaled - m) > scaled * 1e-15 || m / p != a) continue;   // cheap test first
+    char digits[24];
+    auto r = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(m));
+    size_t n = static_cast<size_t>(r.ptr - digits);
+    int exp = static_cast<int>(n) - 1 - k;
+    while (n > 1 && digits[n - 1] == '0') n--;
+    return lay_out_g15(v < 0, digits, n, exp, out);
+  }
+  return 0;
+}
+
 // A normal double whose shortest round-trip text has at most 15 significant
 // digits prints those digits under "%.15g": it lies within half an ulp (under
 // 1.2e-16 relative) of that text, well inside half a unit of the 15th digit
@@ -185,6 +243,7 @@ static size_t lay_out_g15(bool negative, const char* d, size_t n, int exp, char*
 // shortest text is much cheaper to find; subnormals, whose ulp is relatively
 // larger, and longer texts take the general path.
 size_t format_g15(double v, char* out) {
+  if (size_t n = format_short_decimal(v, out)) return n;
   if (v != 0 && !(std::fabs(v) >= std::numeric_limits<double>::min())) {
     auto g = std::to_chars(out, out + 32, v, std::chars_format::general, 15);
     return static_cast<size_t>(g.ptr - out);

@@ -61,6 +61,7 @@ enum ReadResult { kReadLine, kReadEnd, kReadTooLong, kReadFailed };
 
 bool open_text_in(TextIn* in, const char* name);
 int read_line(TextIn* in, Line* line);            // a ReadResult
+int skip_line(TextIn* in);                        // the same, keeping nothing
 void close_text_in(TextIn* in);
 bool open_text_out(TextOut* out, const char* name);
 void attach_text_out(TextOut* out, FILE* fp);     // standard output, error
@@ -91,6 +92,8 @@ bool all_finite(const double* v, int n);
 // cut; 17..19: ray targets placed at set-up. Slots 0 and 10..14 are unused.
 extern double ref_x[kRefSlots], ref_y[kRefSlots];
 extern int16_t vertex_count;     // polygon vertices; 3..9 once set up
+// The erase polygon's bounding box, drawing units, placed at set-up.
+extern double box_min_x, box_min_y, box_max_x, box_max_y;
 
 // Work point list, filled anew by each figure routine from slot 1; cut_count is
 // the next free slot. Lines: 1 start, 2 end, 3.. crossings (points). Arcs:

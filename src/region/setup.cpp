@@ -36,11 +36,14 @@ static double group_scale_in_use() {
 // The targets lie on one line 8 s below and 10 to 11 s left of the polygon's
 // lowest and leftmost coordinates, 0.5 s apart: outside it for any s > 0.
 static void place_ray_targets(double s) {
-  double min_x = ref_x[1], min_y = ref_y[1];
+  double min_x = ref_x[1], min_y = ref_y[1], max_x = ref_x[1], max_y = ref_y[1];
   for (int k = 2; k <= vertex_count; k++) {
     if (ref_x[k] < min_x) min_x = ref_x[k];
     if (ref_y[k] < min_y) min_y = ref_y[k];
+    if (ref_x[k] > max_x) max_x = ref_x[k];
+    if (ref_y[k] > max_y) max_y = ref_y[k];
   }
+  box_min_x = min_x, box_min_y = min_y, box_max_x = max_x, box_max_y = max_y;
   ref_x[17] = min_x - 10.0 * s;
   ref_x[18] = min_x - 10.5 * s;
   ref_x[19] = min_x - 11.0 * s;

@@ -18,64 +18,72 @@ bool open_text_in(TextIn* in, const char* name) {
   return in->fp != nullptr;
 }
 
+// A byte 26 ends the file: the buffer is cut there and nothing more is read.
 static bool refill(TextIn* in) {
   if (in->at_end) return false;
   in->pos = 0;
   in->fill = std::fread(in->buf, 1, sizeof in->buf, in->fp);
-  if (in->fill > 0) return true;
-  in->at_end = true;
-  in->failed = std::ferror(in->fp) != 0;
-  return false;
+  if (in->fill == 0) {
+    in->at_end = true;
+    in->failed = std::ferror(in->fp) != 0;
+    return false;
+  }
+  const char* ctrl_z = static_cast<const char*>(std::memchr(in->buf, kCtrlZ, in->fill));
+  if (ctrl_z) in->fill = static_cast<size_t>(ctrl_z - in->buf), in->at_end = true;
+  return in->fill > 0;
 }
 
-// Appends n bytes less their carriage returns; past kLineMax the line is
-// marked too long and the rest is not kept.
-static void append_without_cr(Line* line, const char* p, size_t n, bool* too_long) {
+// Appends n bytes less their carriage returns to text (which may be null:
+// then they are only counted); past kLineMax the line is marked too long and
+// the rest is not kept.
+static void append_without_cr(char* text, size_t* len, const char* p, size_t n, bool* too_long) {
   const char* end = p + n;
   while (p < end) {
     const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
     size_t piece = static_cast<size_t>((cr ? cr : end) - p);
-    size_t room = kLineMax - line->len;
+    size_t room = kLineMax - *len;
     if (piece > room) *too_long = true, piece = room;
-    std::memcpy(line->text + line->len, p, piece);
-    line->len += piece;
+    if (text) std::memcpy(text + *len, p, piece);
+    *len += piece;
     p = cr ? cr + 1 : end;
   }
 }
 
 // Appends the bytes up to the next line feed; true once the line is whole.
-// A byte 26 ends the file, whatever follows it.
-static bool take_line_bytes(TextIn* in, Line* line, bool* too_long) {
+static bool take_line_bytes(TextIn* in, char* text, size_t* len, bool* too_long) {
   const char* p = in->buf + in->pos;
   size_t avail = in->fill - in->pos;
   const char* lf = static_cast<const char*>(std::memchr(p, '\n', avail));
   size_t seg = lf ? static_cast<size_t>(lf - p) : avail;
-  const char* ctrl_z = static_cast<const char*>(std::memchr(p, kCtrlZ, seg));
-  if (ctrl_z) seg = static_cast<size_t>(ctrl_z - p);
-  append_without_cr(line, p, seg, too_long);
-  if (ctrl_z) {
-    in->at_end = true;
-    in->pos = in->fill;
-    return false;
-  }
+  append_without_cr(text, len, p, seg, too_long);
   in->pos += seg + (lf ? 1 : 0);
   return lf != nullptr;
 }
 
-int read_line(TextIn* in, Line* line) {
-  line->len = 0;
+static int take_line(TextIn* in, char* text, size_t* len) {
+  *len = 0;
   bool too_long = false, whole = false, any = false;
   while (!whole) {
     if (in->pos == in->fill && !refill(in)) break;
     any = true;
-    whole = take_line_bytes(in, line, &too_long);
+    whole = take_line_bytes(in, text, len, &too_long);
   }
   if (in->failed) return kReadFailed;
   if (too_long) return kReadTooLong;
-  if (!any || (!whole && line->len == 0)) return kReadEnd;
-  line->text[line->len++] = '\n';
-  line->text[line->len] = '\0';
+  if (!any || (!whole && *len == 0)) return kReadEnd;
   return kReadLine;
+}
+
+int read_line(TextIn* in, Line* line) {
+  int r = take_line(in, line->text, &line->len);
+  if (r == kReadLine) line->text[line->len++] = '\n';
+  line->text[line->len] = '\0';
+  return r;
+}
+
+int skip_line(TextIn* in) {
+  size_t len;
+  return take_line(in, nullptr, &len);
 }
 
 void close_text_in(TextIn* in) {
@@ -96,11 +104,17 @@ void attach_text_out(TextOut* out, FILE* fp) {
   out->fill = 0;
 }
 
-bool flush_text_out(TextOut* out) {
+// Hands the buffer to the file. Once a write has failed nothing more is
+// written: the file is lost either way, and the failure is reported at close.
+static void flush_buffer(TextOut* out) {
   if (out->fill > 0 && !out->failed) {
     out->failed = std::fwrite(out->buf, 1, out->fill, out->fp) != out->fill;
   }
   out->fill = 0;
+}
+
+bool flush_text_out(TextOut* out) {
+  flush_buffer(out);
   if (!out->failed) out->failed = std::fflush(out->fp) != 0;
   return !out->failed;
 }
@@ -108,12 +122,7 @@ bool flush_text_out(TextOut* out) {
 // Copies n bytes as they are, emptying the buffer whenever it fills.
 static void put_raw(TextOut* out, const char* p, size_t n) {
   while (n > 0) {
-    if (out->fill == sizeof out->buf) {
-      if (!out->failed) {
-        out->failed = std::fwrite(out->buf, 1, out->fill, out->fp) != out->fill;
-      }
-      out->fill = 0;
-    }
+    if (out->fill == sizeof out->buf) flush_buffer(out);
     size_t piece = std::min(n, sizeof out->buf - out->fill);
     std::memcpy(out->buf + out->fill, p, piece);
     out->fill += piece, p += piece, n -= piece;
@@ -131,7 +140,14 @@ void put_bytes(TextOut* out, const char* p, size_t n) {
   }
 }
 
-void put_text(TextOut* out, const char* s) { put_bytes(out, s, std::strlen(s)); }
+// The program's own short texts: line feeds only where it ends a line.
+void put_text(TextOut* out, const char* s) {
+  for (; *s; s++) {
+    if (out->fill + 2 > sizeof out->buf) flush_buffer(out);
+    if (*s == '\n') out->buf[out->fill++] = '\r';
+    out->buf[out->fill++] = *s;
+  }
+}
 
 void put_line(TextOut* out, const Line* line) {
   put_bytes(out, line->text, line->len);
@@ -140,7 +156,7 @@ void put_line(TextOut* out, const Line* line) {
 void put_int(TextOut* out, long long v) {
   char digits[24];
   auto r = std::to_chars(digits, digits + sizeof digits, v);
-  put_bytes(out, digits, static_cast<size_t>(r.ptr - digits));
+  put_raw(out, digits, static_cast<size_t>(r.ptr - digits));
 }
 
 // "%x" takes a C int: a negative value prints as its 32-bit two's complement.
@@ -148,14 +164,14 @@ void put_hex(TextOut* out, long long v) {
   char digits[24];
   auto r = std::to_chars(digits, digits + sizeof digits,
                          static_cast<uint32_t>(v), 16);
-  put_bytes(out, digits, static_cast<size_t>(r.ptr - digits));
+  put_raw(out, digits, static_cast<size_t>(r.ptr - digits));
 }
 
 void put_coord(TextOut* out, double v) {
   char text[40];
   size_t n = format_g15(v, text);
   while (n < 15) text[n++] = ' ';
-  put_bytes(out, text, n);
+  put_raw(out, text, n);
 }
 
 bool close_text_out(TextOut* out) {
