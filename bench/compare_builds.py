@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Runs two builds of ZONECUT on one exchange file and checks that they
-write the same bytes and exit alike.
+write the same bytes and exit alike. A Windows program (.EXE) runs under Wine.
 
 Usage: compare_builds.py EXCHANGE_FILE PROGRAM_A PROGRAM_B"""
 import os
@@ -13,7 +13,10 @@ import tempfile
 def run(program, source):
     folder = tempfile.mkdtemp(prefix="zonecut-compare-")
     shutil.copy(source, os.path.join(folder, "jwc_temp.txt"))
-    p = subprocess.run([os.path.abspath(program), "-u", "-c"], cwd=folder, capture_output=True)
+    command = [os.path.abspath(program), "-u", "-c"]
+    if program.upper().endswith(".EXE"):
+        command = ["wine"] + command
+    p = subprocess.run(command, cwd=folder, capture_output=True, stdin=subprocess.DEVNULL)
     with open(os.path.join(folder, "jwc_temp.txt"), "rb") as f:
         out = f.read()
     shutil.rmtree(folder, ignore_errors=True)

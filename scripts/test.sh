@@ -57,5 +57,7 @@ bash "$top/scripts/package.sh"
 for arch in i686 x86_64; do
   echo "-- $arch"
   python3 "$top/tests/golden.py" --wine "$top/build-win-$arch/ZONECUT.EXE" "$top"/tests/golden/*.case
+  python3 "$top/bench/compare_builds.py" "$top/build/bench.txt" "$top/build/zonecut" \
+    "$top/build-win-$arch/ZONECUT.EXE"
 done
 python3 "$top/tests/check_package.py" "$top"/dist/zonecut-*-win32.zip "$top"/dist/zonecut-*-win64.zip

@@ -11,6 +11,8 @@ constexpr const char* kExchangeFile = "jwc_temp.txt";
 constexpr const char* kWorkFile = "jwc_temp.$$$";
 constexpr const char* kNewExchangeFile = "jwc_temp.new";  // renamed over the exchange file
 constexpr uint16_t kRecordLimit = 50000;
+constexpr int kStatusFailed = 1;         // the run stopped; the exchange file is as it was
+constexpr int kStatusFailedEarly = 255;  // -1 as the system reports it
 
 int run_zonecut(int argc, char** argv);   // the whole job; the exit status
 void parse_option(const char* arg);

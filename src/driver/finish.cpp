@@ -62,12 +62,12 @@ static int give_up(const char* what, const char* name) {
   close_text_in(&in_file);
   close_text_out(&out_file);
   std::remove(kNewExchangeFile);
-  return fail_run(1, what, name);
+  return fail_run(kStatusFailed, what, name);
 }
 
 int finish_output() {
   if (!open_text_out(&out_file, kNewExchangeFile)) {
-    return fail_run(1, "Cannot open file", kNewExchangeFile);
+    return fail_run(kStatusFailed, "Cannot open file", kNewExchangeFile);
   }
   if (!open_text_in(&in_file, kWorkFile)) return give_up("Cannot open file", kWorkFile);
   int r = copy_with_single_line_chains();

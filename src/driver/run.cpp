@@ -9,8 +9,6 @@
 #include "region/region.h"
 
 constexpr int kProgressEvery = 32;
-constexpr int kFailed = 1;
-constexpr int kFailedEarly = 255;   // -1 as the system reports it
 
 // "he  要素数オーバー    MAX=" in Shift-JIS.
 static const char kTooManyRecords[] =
@@ -56,19 +54,19 @@ void parse_option(const char* arg) {
 }
 
 int count_lines(const char* source, const char* work, uint16_t* count) {
-  if (!open_text_in(&in_file, source)) return fail_run(kFailedEarly, "Cannot open file", source);
+  if (!open_text_in(&in_file, source)) return fail_run(kStatusFailedEarly, "Cannot open file", source);
   if (!open_text_out(&out_file, work)) {
     close_text_in(&in_file);
-    return fail_run(kFailedEarly, "Cannot open file", work);
+    return fail_run(kStatusFailedEarly, "Cannot open file", work);
   }
   uint16_t n = 0;
   int r = kReadLine;
   while (n <= kRecordLimit && (r = skip_line(&in_file)) == kReadLine) n++;
   close_text_in(&in_file);
   bool closed = close_text_out(&out_file);
-  if (r == kReadTooLong) return fail_run(kFailed, "Line too long", source);
-  if (r == kReadFailed) return fail_run(kFailed, "Cannot read file", source);
-  if (!closed) return fail_run(kFailed, "Cannot write file", work);
+  if (r == kReadTooLong) return fail_run(kStatusFailed, "Line too long", source);
+  if (r == kReadFailed) return fail_run(kStatusFailed, "Cannot read file", source);
+  if (!closed) return fail_run(kStatusFailed, "Cannot write file", work);
   *count = n;
   return 0;
 }
@@ -87,7 +85,7 @@ static int abandon_work_file(const char* what, const char* name) {
   close_text_in(&in_file);
   close_text_out(&out_file);
   std::remove(kWorkFile);
-  return fail_run(kFailed, what, name);
+  return fail_run(kStatusFailed, what, name);
 }
 
 static int run_record_loop(uint16_t count) {
@@ -107,20 +105,20 @@ static int end_run() {
   close_text_in(&in_file);
   if (!close_text_out(&out_file)) {
     std::remove(kWorkFile);
-    return fail_run(kFailed, "Cannot write file", kWorkFile);
+    return fail_run(kStatusFailed, "Cannot write file", kWorkFile);
   }
   int status = finish_output();
   if (status != 0) return status;
-  return std::remove(kWorkFile) == 0 ? 0 : kFailedEarly;
+  return std::remove(kWorkFile) == 0 ? 0 : kStatusFailedEarly;
 }
 
 static int refuse_too_many_records() {
   put_text(&out_file, kTooManyRecords);
   put_int(&out_file, kRecordLimit);
   put_text(&out_file, "\n");
-  if (close_text_out(&out_file)) return kFailed;
+  if (close_text_out(&out_file)) return kStatusFailed;
   std::remove(kWorkFile);
-  return fail_run(kFailed, "Cannot write file", kWorkFile);
+  return fail_run(kStatusFailed, "Cannot write file", kWorkFile);
 }
 
 static int run_job(int argc, char** argv) {
@@ -134,11 +132,11 @@ static int run_job(int argc, char** argv) {
   uint16_t count = 0;
   int status = count_lines(kExchangeFile, kWorkFile, &count);
   if (status != 0) return status;
-  if (!open_text_out(&out_file, kWorkFile)) return fail_run(kFailed, "Cannot open file", kWorkFile);
+  if (!open_text_out(&out_file, kWorkFile)) return fail_run(kStatusFailed, "Cannot open file", kWorkFile);
   if (count > kRecordLimit) return refuse_too_many_records();
   if (!open_text_in(&in_file, kExchangeFile)) {
     close_text_out(&out_file);
-    return fail_run(kFailed, "Cannot open file", kExchangeFile);
+    return fail_run(kStatusFailed, "Cannot open file", kExchangeFile);
   }
   status = run_record_loop(count);
   return status != 0 ? status : end_run();
