@@ -19,9 +19,9 @@ fi
 stage() { echo; echo "==== $*"; }
 
 stage "build (g++) and test"
-cmake -S "$top" -B "$top/build" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$top" -B "$top/build" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DZONECUT_TESTS=ON >/dev/null
 cmake --build "$top/build" -j"$jobs"
-ctest --test-dir "$top/build" -j"$jobs" --output-on-failure
+ctest --test-dir "$top/build" -j"$jobs" --output-on-failure --no-tests=error
 
 stage "the straightforward number texts (sscanf, snprintf) give the same bytes"
 cmake -S "$top" -B "$top/build-plain" -DZONECUT_PLAIN_NUMBERS=ON -DZONECUT_TESTS=OFF >/dev/null
@@ -33,9 +33,9 @@ python3 "$top/bench/compare_builds.py" "$top/build/bench.txt" "$top/build/zonecu
 
 stage "build (clang++, sanitizers) and test"
 cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=Debug -DZONECUT_SANITIZE=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=Debug -DZONECUT_SANITIZE=ON -DZONECUT_TESTS=ON >/dev/null
 cmake --build "$top/build-sanitize" -j"$jobs"
-ctest --test-dir "$top/build-sanitize" -j"$jobs" --output-on-failure
+ctest --test-dir "$top/build-sanitize" -j"$jobs" --output-on-failure --no-tests=error
 
 stage "fuzz the whole run for ${ZONECUT_FUZZ_SECONDS:=120} s"
 cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
