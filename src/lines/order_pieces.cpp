@@ -27,11 +27,25 @@ static void swap_pieces(int i, int j, double* key) {
   std::swap(key[i], key[j]);
 }
 
+// A piece that is the whole line needs no angle: it runs with the line when
+// its ends are the line's, against it when they are swapped, as a segment and
+// its reverse never share a class.
+static bool runs_against(int k, int line_class) {
+  bool starts = piece_x1[k] == line_x1 && piece_y1[k] == line_y1;
+  bool ends = piece_x2[k] == line_x2 && piece_y2[k] == line_y2;
+  if (starts && ends) return false;
+  if (piece_x1[k] == line_x2 && piece_y1[k] == line_y2 && piece_x2[k] == line_x1 &&
+      piece_y2[k] == line_y1) {
+    return true;
+  }
+  return direction_class(piece_x1[k], piece_y1[k], piece_x2[k], piece_y2[k]) != line_class;
+}
+
 void order_pieces(int piece_count) {
   double key[kPieceSlots2];
   int line_class = direction_class(line_x1, line_y1, line_x2, line_y2);
   for (int k = 1; k < piece_count; k++) {
-    if (direction_class(piece_x1[k], piece_y1[k], piece_x2[k], piece_y2[k]) != line_class) {
+    if (runs_against(k, line_class)) {
       std::swap(piece_x1[k], piece_x2[k]);
       std::swap(piece_y1[k], piece_y2[k]);
     }

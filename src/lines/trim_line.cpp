@@ -13,9 +13,7 @@ constexpr int kPieceLimit = 18;   // piece slots 1..18; the 18th is overwritten
 void collect_line_cuts() {
   ref_x[kSlotProbe] = line_x1, ref_y[kSlotProbe] = line_y1;
   ref_x[kSlotLineEnd] = line_x2, ref_y[kSlotLineEnd] = line_y2;
-  int n = vertex_count;
-  for (int i = 1; i < n; i++) intersect_edge(i, i + 1, kSlotProbe, kSlotLineEnd, kCollect);
-  intersect_edge(n, 1, kSlotProbe, kSlotLineEnd, kCollect);
+  intersect_polygon(kSlotProbe, kSlotLineEnd, kCollect);
 }
 
 static void remove_cut_point(int j) {

@@ -23,41 +23,19 @@ void accept_crossing(int a, int b, int c, int d, double x, double y, int mode) {
   cut_count++;
 }
 
-// True when some point could lie in both boxes widened by tol, with the
-// strict comparisons of accept_crossing.
+// True when some point could lie in both boxes (min x, min y, max x, max y)
+// widened by tol, with the strict comparisons of accept_crossing: when the
+// boxes of an edge and a ray do not meet, no candidate can pass its four
+// range tests, and none needs to be worked out.
 static bool do_boxes_meet(const double box1[4], const double box2[4], double tol) {
   return std::max(box1[0], box2[0]) - tol < std::min(box1[2], box2[2]) + tol &&
          std::max(box1[1], box2[1]) - tol < std::min(box1[3], box2[3]) + tol;
-}
-
-static void segment_box(int a, int b, double box[4]) {
-  box[0] = std::min(ref_x[a], ref_x[b]), box[1] = std::min(ref_y[a], ref_y[b]);
-  box[2] = std::max(ref_x[a], ref_x[b]), box[3] = std::max(ref_y[a], ref_y[b]);
-}
-
-// When the boxes of edge and probe do not meet, no candidate can pass the
-// four range tests of accept_crossing and none needs to be worked out.
-static bool could_boxes_meet(int a, int b, int c, int d, int mode) {
-  double tol = mode == kCount ? base_tolerance / 100.0 : base_tolerance;
-  double edge[4], probe[4];
-  segment_box(a, b, edge), segment_box(c, d, probe);
-  return do_boxes_meet(edge, probe, tol);
-}
-
-// Every edge lies in the polygon's box, so a ray that misses the box crosses
-// no edge.
-static bool could_ray_cross(int t) {
-  double ray[4];
-  segment_box(kSlotProbe, t, ray);
-  const double polygon[4] = {box_min_x, box_min_y, box_max_x, box_max_y};
-  return do_boxes_meet(polygon, ray, base_tolerance / 100.0);
 }
 
 // Vertical segments and equal slopes are told apart by exact comparison before
 // any division they would spoil. An edge lying on the probe's line offers its
 // own two ends, its start first.
 void intersect_edge(int a, int b, int c, int d, int mode) {
-  if (!could_boxes_meet(a, b, c, d, mode)) return;
   double xa = ref_x[a], ya = ref_y[a], xb = ref_x[b], yb = ref_y[b];
   double xc = ref_x[c], yc = ref_y[c], xd = ref_x[d], yd = ref_y[d];
   if (xc == xd) {
@@ -93,6 +71,23 @@ void intersect_edge(int a, int b, int c, int d, int mode) {
   accept_crossing(a, b, c, d, x, y, mode);
 }
 
+static void segment_box(int c, int d, double box[4]) {
+  box[0] = std::min(ref_x[c], ref_x[d]), box[1] = std::min(ref_y[c], ref_y[d]);
+  box[2] = std::max(ref_x[c], ref_x[d]), box[3] = std::max(ref_y[c], ref_y[d]);
+}
+
+void intersect_polygon(int c, int d, int mode) {
+  double tol = mode == kCount ? base_tolerance / 100.0 : base_tolerance;
+  double probe[4];
+  segment_box(c, d, probe);
+  const double polygon[4] = {box_min_x, box_min_y, box_max_x, box_max_y};
+  if (!do_boxes_meet(polygon, probe, tol)) return;   // every edge lies in the polygon's box
+  int n = vertex_count;
+  for (int k = 1; k <= n; k++) {
+    if (do_boxes_meet(edge_box[k], probe, tol)) intersect_edge(k, k < n ? k + 1 : 1, c, d, mode);
+  }
+}
+
 // Three rays from the probe point (slot 15) to the targets outside the
 // polygon; an odd number of crossings on a ray votes inside, and two votes
 // decide. A ray through a vertex meets both its edges and counts two there,
@@ -100,13 +95,10 @@ void intersect_edge(int a, int b, int c, int d, int mode) {
 // rays agree the third cannot change the outcome and is not cast.
 int is_probe_inside() {
   int votes = 0;
-  int n = vertex_count;
   for (int t = kSlotTarget1; t <= kSlotTarget3; t++) {
     if (t == kSlotTarget3 && votes != 1) break;
     cut_count = 3;
-    if (!could_ray_cross(t)) continue;
-    for (int k = 1; k < n; k++) intersect_edge(k, k + 1, kSlotProbe, t, kCount);
-    intersect_edge(n, 1, kSlotProbe, t, kCount);
+    intersect_polygon(kSlotProbe, t, kCount);
     votes += (cut_count - 1) % 2;
   }
   return votes >= 2 ? 1 : 0;

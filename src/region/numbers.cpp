@@ -186,20 +186,12 @@ bool scan_int(const char* s, int base, long long* v) {
   return true;
 }
 
-// printf's "%g" layout of the digits d (no trailing zeros) of a value whose
-// first digit stands at 10^exp: fixed notation for -4 <= exp < 15, else
-// d.ddde+XX with at least two exponent digits.
-static size_t lay_out_g15(bool negative, const char* d, size_t n, int exp, char* out) {
+// printf's "%g" fixed layout of the digits d (no trailing zeros) of a value
+// whose first digit stands at 10^exp, -4 <= exp < 15.
+static size_t lay_out_fixed(bool negative, const char* d, size_t n, int exp, char* out) {
   char* o = out;
   if (negative) *o++ = '-';
-  if (exp < -4 || exp >= 15) {
-    *o++ = d[0];
-    if (n > 1) *o++ = '.', o = std::copy(d + 1, d + n, o);
-    *o++ = 'e', *o++ = exp < 0 ? '-' : '+';
-    int e = exp < 0 ? -exp : exp;
-    if (e >= 100) *o++ = char('0' + e / 100);
-    *o++ = char('0' + e / 10 % 10), *o++ = char('0' + e % 10);
-  } else if (exp < 0) {
+  if (exp < 0) {
     *o++ = '0', *o++ = '.';
     for (int k = -1; k > exp; k--) *o++ = '0';
     o = std::copy(d, d + n, o);
@@ -213,8 +205,11 @@ static size_t lay_out_g15(bool negative, const char* d, size_t n, int exp, char*
 
 // Most coordinates are short decimals: v is the double nearest to m / 10^k for
 // an integer m below 10^15 and a few decimals k. Then "%.15g" prints m's
-// digits with k decimals (by the reason given for format_g15), and the first
-// k that fits leaves no trailing zero. Returns 0 when v is not such a value.
+// digits with k decimals: v, a normal double, lies within half an ulp (under
+// 1.2e-16 relative) of m / 10^k, well inside half a unit of the 15th digit
+// (at least 5e-16 relative), so rounding v to 15 digits gives m back. The
+// first k that fits leaves no trailing zero. Returns 0 for any other value,
+// which the general path prints.
 constexpr int kShortDecimals = 6;
 
 static size_t format_short_decimal(double v, char* out) {
@@ -223,47 +218,21 @@ static size_t format_short_decimal(double v, char* out) {
   double p = 1;
   for (int k = 0; k <= kShortDecimals; k++, p *= 10) {
     double scaled = a * p;
-    double m = std::nearbyint(scaled);
-    if (m >= 1e15) return 0;
+    if (scaled >= 1e15) return 0;
+    double m = (scaled + 0x1p52) - 0x1p52;   // to the nearest integer, below 2^52
     if (std::fabs(scaled - m) > scaled * 1e-15 || m / p != a) continue;   // cheap test first
     char digits[24];
     auto r = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(m));
     size_t n = static_cast<size_t>(r.ptr - digits);
     int exp = static_cast<int>(n) - 1 - k;
     while (n > 1 && digits[n - 1] == '0') n--;
-    return lay_out_g15(v < 0, digits, n, exp, out);
+    return lay_out_fixed(v < 0, digits, n, exp, out);
   }
   return 0;
 }
 
-// A normal double whose shortest round-trip text has at most 15 significant
-// digits prints those digits under "%.15g": it lies within half an ulp (under
-// 1.2e-16 relative) of that text, well inside half a unit of the 15th digit
-// (at least 5e-16 relative), so rounding it to 15 digits gives them back. The
-// shortest text is much cheaper to find; subnormals, whose ulp is relatively
-// larger, and longer texts take the general path.
 size_t format_g15(double v, char* out) {
   if (size_t n = format_short_decimal(v, out)) return n;
-  if (v != 0 && !(std::fabs(v) >= std::numeric_limits<double>::min())) {
-    auto g = std::to_chars(out, out + 32, v, std::chars_format::general, 15);
-    return static_cast<size_t>(g.ptr - out);
-  }
-  char sci[32];
-  auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
-  const char* p = sci;
-  bool negative = *p == '-';
-  if (negative) p++;
-  char digits[20];
-  size_t n = 0;
-  for (; p < r.ptr && *p != 'e' && n < sizeof digits; p++) {
-    if (*p != '.') digits[n++] = *p;
-  }
-  if (p == r.ptr || *p != 'e' || n > 15) {
-    auto g = std::to_chars(out, out + 32, v, std::chars_format::general, 15);
-    return static_cast<size_t>(g.ptr - out);
-  }
-  bool negative_exp = p[1] == '-';
-  int exp = 0;
-  for (p += 2; p < r.ptr; p++) exp = exp * 10 + (*p - '0');
-  return lay_out_g15(negative, digits, n, negative_exp ? -exp : exp, out);
+  auto r = std::to_chars(out, out + 32, v, std::chars_format::general, 15);
+  return static_cast<size_t>(r.ptr - out);
 }

@@ -1,6 +1,7 @@
 // The erase polygon, set up once at the first "#" record: the vertex count is
 // checked, repeated vertices go, the outline may be drawn, the tolerance takes
 // the group scale and the three ray targets are placed outside the polygon.
+#include <algorithm>
 #include <cmath>
 
 #include "region.h"
@@ -50,6 +51,15 @@ static void place_ray_targets(double s) {
   ref_y[17] = ref_y[18] = ref_y[19] = min_y - 8.0 * s;
 }
 
+static void place_edge_boxes() {
+  int n = vertex_count;
+  for (int k = 1; k <= n; k++) {
+    int next = k < n ? k + 1 : 1;
+    edge_box[k][0] = std::min(ref_x[k], ref_x[next]), edge_box[k][1] = std::min(ref_y[k], ref_y[next]);
+    edge_box[k][2] = std::max(ref_x[k], ref_x[next]), edge_box[k][3] = std::max(ref_y[k], ref_y[next]);
+  }
+}
+
 int setup_erase_polygon() {
   if (vertex_count < kMinVertices || vertex_count > kMaxVertices ||
       !are_vertices_finite(vertex_count)) {
@@ -61,6 +71,7 @@ int setup_erase_polygon() {
   double s = group_scale_in_use();
   base_tolerance = base_tolerance * s;
   place_ray_targets(s);
+  place_edge_boxes();
   return 1;
 }
 

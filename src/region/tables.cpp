@@ -9,6 +9,7 @@
 double ref_x[kRefSlots], ref_y[kRefSlots];
 int16_t vertex_count;
 double box_min_x, box_min_y, box_max_x, box_max_y;
+double edge_box[kMaxVertices + 1][4];
 double cut_x[kCutSlotsX], cut_y[kCutSlotsY];
 int16_t cut_count;
 double piece_x1[kPieceSlots1], piece_y1[kPieceSlots1];
@@ -40,6 +41,7 @@ static void reset_geometry() {
   clear(group_scale);
   vertex_count = cut_count = 0;
   box_min_x = box_min_y = box_max_x = box_max_y = 0;
+  for (double* box : edge_box) box[0] = box[1] = box[2] = box[3] = 0;
   line_x1 = line_y1 = line_x2 = line_y2 = 0;
   arc_cx = arc_cy = arc_r = arc_flatness = arc_tilt = 0;
   arc_start0 = arc_end0 = 0;

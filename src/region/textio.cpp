@@ -167,11 +167,14 @@ void put_hex(TextOut* out, long long v) {
   put_raw(out, digits, static_cast<size_t>(r.ptr - digits));
 }
 
+// Formatted straight into the buffer, which keeps room for the longest text.
 void put_coord(TextOut* out, double v) {
-  char text[40];
+  constexpr size_t kCoordRoom = 40;
+  if (sizeof out->buf - out->fill < kCoordRoom) flush_buffer(out);
+  char* text = out->buf + out->fill;
   size_t n = format_g15(v, text);
   while (n < 15) text[n++] = ' ';
-  put_raw(out, text, n);
+  out->fill += n;
 }
 
 bool close_text_out(TextOut* out) {
