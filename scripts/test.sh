@@ -51,7 +51,7 @@ fi
 echo "fuzz: no finding"
 
 stage "Windows programs under Wine: the same golden cases, the BAT and the zips"
-export WINEPREFIX="$top/build-wine/prefix" WINEDEBUG=-all
+export WINEPREFIX="$top/build-wine/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 rm -rf "$top/build-wine" && mkdir -p "$top/build-wine"
 bash "$top/scripts/package.sh"
 for arch in i686 x86_64; do
