@@ -14,7 +14,7 @@ constexpr int kProgressEvery = 32;
 static const char kTooManyRecords[] =
     "he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5b\x83\x6f\x81\x5b    MAX=";
 
-static Line record;   // the line buffer of the counting pass and record loop
+static Line record;   // the line buffer of the record loop
 
 int fail_run(int status, const char* what, const char* name) {
   flush_text_out(&con_out);

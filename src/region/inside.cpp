@@ -76,12 +76,23 @@ static void segment_box(int c, int d, double box[4]) {
   box[2] = std::max(ref_x[c], ref_x[d]), box[3] = std::max(ref_y[c], ref_y[d]);
 }
 
+void place_edge_boxes() {
+  int n = vertex_count;
+  double* polygon = edge_box[0];
+  for (int k = 1; k <= n; k++) {
+    segment_box(k, k < n ? k + 1 : 1, edge_box[k]);
+    for (int i = 0; i < 2; i++) {
+      polygon[i] = k == 1 ? edge_box[k][i] : std::min(polygon[i], edge_box[k][i]);
+      polygon[i + 2] = k == 1 ? edge_box[k][i + 2] : std::max(polygon[i + 2], edge_box[k][i + 2]);
+    }
+  }
+}
+
 void intersect_polygon(int c, int d, int mode) {
   double tol = mode == kCount ? base_tolerance / 100.0 : base_tolerance;
   double probe[4];
   segment_box(c, d, probe);
-  const double polygon[4] = {box_min_x, box_min_y, box_max_x, box_max_y};
-  if (!do_boxes_meet(polygon, probe, tol)) return;   // every edge lies in the polygon's box
+  if (!do_boxes_meet(edge_box[0], probe, tol)) return;   // every edge lies in the polygon's box
   int n = vertex_count;
   for (int k = 1; k <= n; k++) {
     if (do_boxes_meet(edge_box[k], probe, tol)) intersect_edge(k, k < n ? k + 1 : 1, c, d, mode);

@@ -92,9 +92,9 @@ bool all_finite(const double* v, int n);
 // cut; 17..19: ray targets placed at set-up. Slots 0 and 10..14 are unused.
 extern double ref_x[kRefSlots], ref_y[kRefSlots];
 extern int16_t vertex_count;     // polygon vertices; 3..9 once set up
-// The erase polygon's bounding box, and that of each edge k (from vertex k to
-// the next) as min x, min y, max x, max y; drawing units, placed at set-up.
-extern double box_min_x, box_min_y, box_max_x, box_max_y;
+// Bounding boxes as min x, min y, max x, max y, drawing units, placed at
+// set-up: slot k for the edge from vertex k to the next, slot 0 for the whole
+// polygon (the union of its edges' boxes).
 extern double edge_box[kMaxVertices + 1][4];
 
 // Work point list, filled anew by each figure routine from slot 1; cut_count is
@@ -151,6 +151,7 @@ void accept_crossing(int a, int b, int c, int d, double x, double y, int mode);
 // intersect_edge for the edges (1, 2) ... (n, 1) in turn, passing over those
 // too far from the segment c -> d for any crossing to be accepted.
 void intersect_polygon(int c, int d, int mode);
+void place_edge_boxes();
 int is_probe_inside();                     // three-ray vote on slot 15
 int is_piece_inside(int i);                // midpoint of work points i, i+1
 void erase_point();

@@ -1,7 +1,6 @@
 // The erase polygon, set up once at the first "#" record: the vertex count is
 // checked, repeated vertices go, the outline may be drawn, the tolerance takes
 // the group scale and the three ray targets are placed outside the polygon.
-#include <algorithm>
 #include <cmath>
 
 #include "region.h"
@@ -37,27 +36,15 @@ static double group_scale_in_use() {
 // The targets lie on one line 8 s below and 10 to 11 s left of the polygon's
 // lowest and leftmost coordinates, 0.5 s apart: outside it for any s > 0.
 static void place_ray_targets(double s) {
-  double min_x = ref_x[1], min_y = ref_y[1], max_x = ref_x[1], max_y = ref_y[1];
+  double min_x = ref_x[1], min_y = ref_y[1];
   for (int k = 2; k <= vertex_count; k++) {
     if (ref_x[k] < min_x) min_x = ref_x[k];
     if (ref_y[k] < min_y) min_y = ref_y[k];
-    if (ref_x[k] > max_x) max_x = ref_x[k];
-    if (ref_y[k] > max_y) max_y = ref_y[k];
   }
-  box_min_x = min_x, box_min_y = min_y, box_max_x = max_x, box_max_y = max_y;
   ref_x[17] = min_x - 10.0 * s;
   ref_x[18] = min_x - 10.5 * s;
   ref_x[19] = min_x - 11.0 * s;
   ref_y[17] = ref_y[18] = ref_y[19] = min_y - 8.0 * s;
-}
-
-static void place_edge_boxes() {
-  int n = vertex_count;
-  for (int k = 1; k <= n; k++) {
-    int next = k < n ? k + 1 : 1;
-    edge_box[k][0] = std::min(ref_x[k], ref_x[next]), edge_box[k][1] = std::min(ref_y[k], ref_y[next]);
-    edge_box[k][2] = std::max(ref_x[k], ref_x[next]), edge_box[k][3] = std::max(ref_y[k], ref_y[next]);
-  }
 }
 
 int setup_erase_polygon() {

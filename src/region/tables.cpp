@@ -8,7 +8,6 @@
 
 double ref_x[kRefSlots], ref_y[kRefSlots];
 int16_t vertex_count;
-double box_min_x, box_min_y, box_max_x, box_max_y;
 double edge_box[kMaxVertices + 1][4];
 double cut_x[kCutSlotsX], cut_y[kCutSlotsY];
 int16_t cut_count;
@@ -40,7 +39,6 @@ static void reset_geometry() {
   clear(piece_x1), clear(piece_y1), clear(piece_x2), clear(piece_y2);
   clear(group_scale);
   vertex_count = cut_count = 0;
-  box_min_x = box_min_y = box_max_x = box_max_y = 0;
   for (double* box : edge_box) box[0] = box[1] = box[2] = box[3] = 0;
   line_x1 = line_y1 = line_x2 = line_y2 = 0;
   arc_cx = arc_cy = arc_r = arc_flatness = arc_tilt = 0;
