@@ -66,13 +66,20 @@ static void take_p_record(const Line* line) {
   else if (line->text[1] == 'l') polyline_mode = 1;
 }
 
+static void copy_line(Line* to, const Line* from) {
+  std::memcpy(to->text, from->text, from->len + 1);
+  to->len = from->len;
+}
+
+// The header at the end gives the host its first text kind back: the first
+// "cn" record, whole when it is a free size (kind 0), and the first font line
+// ("cn\"...") after it.
 static void take_text_kind(const Line* line) {
+  bool is_first = first_cn == kNone;
   read_int(line, 3, 10, &cur_cn);
   keep_first(&first_cn, cur_cn);
-  if (first_cn == 0) {
-    std::memcpy(cn_text.text, line->text, line->len + 1);
-    cn_text.len = line->len;
-  }
+  if (is_first && first_cn == 0) copy_line(&cn_text, line);
+  if (!is_first && line->text[2] == '"' && cn_font.len == 0) copy_line(&cn_font, line);
   put_line(&out_file, line);
 }
 
@@ -171,5 +178,6 @@ void write_attribute_header() {
   } else {
     put_line(&out_file, &cn_text);
   }
+  put_line(&out_file, &cn_font);
   put_first_values();
 }

@@ -126,12 +126,13 @@ extern int16_t show_banner, show_progress, draw_outline;
 extern int16_t exempt_color, exempt_linetype;
 
 // Attribute state, kept by the dispatch. first_* and polygon_pending hold
-// kNone until set. cn_text keeps the whole last "cn" line once first_cn is 0.
+// kNone until set. cn_text keeps the first "cn" line whole when it sets
+// first_cn to 0; cn_font the first font line ("cn\"...") after that one.
 extern int16_t cur_lg, cur_ly, cur_lt, cur_lc, cur_cn;
 extern int16_t first_lg, first_ly, first_lt, first_lc, first_cn;
 extern int16_t z_pending, z_current;
 extern int16_t polygon_pending, polyline_mode, chain_open;
-extern Line cn_text;
+extern Line cn_text, cn_font;
 
 // Streams: record loop reads the exchange file into in_file and writes the
 // work file through out_file; the final pass reuses both the other way round.

@@ -24,7 +24,7 @@ int16_t cur_lg, cur_ly, cur_lt, cur_lc, cur_cn;
 int16_t first_lg, first_ly, first_lt, first_lc, first_cn;
 int16_t z_pending, z_current;
 int16_t polygon_pending, polyline_mode, chain_open;
-Line cn_text;
+Line cn_text, cn_font;
 
 TextIn in_file;
 TextOut out_file, con_out, con_err;
@@ -55,6 +55,7 @@ static void reset_attributes() {
   polygon_pending = kNone;
   polyline_mode = chain_open = 0;
   cn_text.len = 0, cn_text.text[0] = '\0';
+  cn_font.len = 0, cn_font.text[0] = '\0';
 }
 
 static void reset_streams() {
