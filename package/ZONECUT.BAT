@@ -1,4 +1,5 @@
 REM 多角形で囲んだ範囲の図形を消去します（ZONECUT）
+@echo off
 REM #jww
 REM #cd
 REM #zz
@@ -10,5 +11,7 @@ REM #2- 2点目を指示してください
 REM #3-%d点目を指示してください（3点以上、最大9点）
 REM #9#
 REM #c 消去しない線色と線種（例 25 は線色2・線種5、空欄なら指定なし）/_/e
+REM #ht10
+REM #ht30
 REM #e
 ZONECUT.EXE %1

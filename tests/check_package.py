@@ -42,13 +42,16 @@ def text_problems(name, data):
 def bat_problems(text):
     lines = text.split("\r\n")[:-1]
     problems = []
-    if not lines[0].startswith("REM ") or "#" in lines[0]:
+    if not lines or not lines[0].startswith("REM ") or "#" in lines[0]:
         problems.append("BAT line 1 must be a REM memo without '#'")
+    if lines[1:2] != ["@echo off"]:
+        problems.append("BAT line 2 must be @echo off")
     directives = [ln[4:].split()[0] for ln in lines if ln.startswith("REM #")]
     for ln in lines[1:]:
         if ln.startswith("REM ") and not ln.startswith("REM #") and "#" in ln:
             problems.append("plain REM comment with '#': " + ln)
-    for needed in ("#jww", "#cd", "#zz", "#h1", "#hc", "#g1", "#1", "#2-", "#9#", "#c", "#e"):
+    for needed in ("#jww", "#cd", "#zz", "#h1", "#hc", "#g1", "#1", "#2-", "#9#", "#c",
+                   "#ht10", "#ht30", "#e"):
         if needed not in directives:
             problems.append("BAT lacks the directive " + needed)
     after = lines[lines.index("REM #e") + 1:] if "REM #e" in lines else []
@@ -75,6 +78,8 @@ def run_bat(folder, parameter, case):
     problems = []
     if p.returncode != 0:
         problems.append("BAT %r: exit status %d" % (parameter, p.returncode))
+    if b"REM" in p.stdout:
+        problems.append("BAT %r: its REM lines were echoed to the console" % parameter)
     if out != case["out"]:
         problems.append("BAT %r: exchange file differs from the golden case %r"
                         % (parameter, case["name"]))

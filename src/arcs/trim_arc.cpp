@@ -32,12 +32,7 @@ static double reduce_end(double a) {
 static void write_arc_record(double start, double end) {
   bool full = start == 0 && end == 360 && arc_flatness == 1 && arc_tilt == 0;
   double seven[] = {arc_cx, arc_cy, arc_r, start, end, arc_flatness, arc_tilt};
-  put_text(&out_file, "ci");
-  for (int k = 0; k < (full ? 3 : 7); k++) {
-    put_text(&out_file, " ");
-    put_coord(&out_file, seven[k]);
-  }
-  put_text(&out_file, "\n");
+  write_figure_record("ci", seven, full ? 3 : 7);
 }
 
 // An arc through 0 degrees is the piece from its last angle round to its
@@ -120,7 +115,7 @@ static void set_arc_range() {
 // would put the cuts in the wrong places. Neither is a circle of no radius.
 int trim_arc() {
   if (arc_flatness != 1) {
-    write_z_line();
+    write_z_lines();
     write_arc_record(cut_x[1], cut_x[2]);
     return 1;
   }
@@ -136,7 +131,7 @@ int trim_arc() {
     if (!all_finite(ends, 2)) return 0;
   }
   for (int i = 1; i <= count; i++) {
-    write_z_line();
+    write_z_lines();
     write_arc_record(piece_x1[i], piece_y1[i]);
   }
   return 1;

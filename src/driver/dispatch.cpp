@@ -10,6 +10,8 @@
 #include "region/region.h"
 
 // "he  範囲エラー\n" in Shift-JIS.
+constexpr int kSolidNumbers = 8;   // "sl": two, three or four corners
+
 static const char kRangeError[] = "he  \x94\xcd\x88\xcd\x83\x47\x83\x89\x81\x5b\n";
 
 // The line from its position pos (counted from 1) on; empty past its end.
@@ -34,9 +36,17 @@ static bool read_figure(const Line* line, size_t pos, double* const fields[], in
   return got == n;
 }
 
+// Every z line read since the last figure belongs to the next one, in order.
+static void take_z_value(const Line* line) {
+  long long v;
+  if (z_pending_count == kZValues || !scan_int(field_at(line, 2), 10, &v)) return;
+  z_pending[z_pending_count++] = wrap_int16(v);
+}
+
 void begin_figure() {
-  z_current = z_pending;
-  z_pending = 0;
+  for (int k = 0; k < z_pending_count; k++) z_current[k] = z_pending[k];
+  z_current_count = z_pending_count;
+  z_pending_count = 0;
 }
 
 static void keep_first(int16_t* first, int16_t value) {
@@ -53,10 +63,14 @@ static void take_attribute(const Line* line) {
   put_line(&out_file, line);
 }
 
+// A point is judged by its first two numbers; a third makes it a marker.
 static void take_point(const Line* line) {
-  double* const fields[] = {&cut_x[1], &cut_y[1]};
-  if (!read_figure(line, 3, fields, 2) || is_before_polygon()) write_record_unchanged(line);
-  else erase_point();
+  double x, y, scale;
+  double* const fields[] = {&x, &y, &scale};
+  int got = scan_doubles(field_at(line, 3), fields, 3);
+  double xy[] = {x, y};
+  if (got < 2 || !all_finite(xy, 2) || is_before_polygon()) return write_record_unchanged(line);
+  erase_point(line, x, y, got == 3);
 }
 
 static void take_p_record(const Line* line) {
@@ -108,6 +122,25 @@ static void take_c_record(const Line* line) {
   else take_text(line);
 }
 
+// Solids: a line solid ("sl" with two ends) is cut as a line; a triangle or
+// quadrilateral goes whole or stays whole; round solids and anything else
+// pass. The exempt pair does not apply to them.
+static void take_solid(const Line* line) {
+  begin_figure();
+  if (is_before_polygon() || line->text[1] != 'l') return write_record_unchanged(line);
+  double v[kSolidNumbers];
+  double* const fields[] = {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]};
+  int got = scan_doubles(field_at(line, 3), fields, kSolidNumbers);
+  if ((got != 4 && got != 6 && got != 8) || !all_finite(v, got)) return write_record_unchanged(line);
+  if (got == 4) {
+    line_x1 = v[0], line_y1 = v[1], line_x2 = v[2], line_y2 = v[3];
+    bool is_dot = line_x1 == line_x2 && line_y1 == line_y2;
+    if (is_dot || !trim_line_solid()) write_record_unchanged(line);
+    return;
+  }
+  if (keep_solid(v, got / 2) != 0) write_record_unchanged(line);
+}
+
 static void take_line(const Line* line) {
   begin_figure();
   if (is_exempt() || is_before_polygon()) return write_line_unchanged(line);
@@ -156,7 +189,8 @@ int dispatch_record(const Line* line) {
     case 'l': take_attribute(line); break;
     case 'p': take_p_record(line); break;
     case 'c': take_c_record(line); break;
-    case 'z': read_int(line, 2, 10, &z_pending); break;
+    case 'z': take_z_value(line); break;
+    case 's': take_solid(line); break;
     case ' ': take_line(line); break;
     case '#': return take_hash(line);
     case 'B': case 'm': put_line(&out_file, line); break;

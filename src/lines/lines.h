@@ -1,11 +1,12 @@
-// Line trimming: one line record cut at the erase polygon's edges, its outside
-// pieces turned to the line's direction, ordered from its start and written
-// with the polyline chain markers where a chain breaks.
+// Line trimming: one line record (or line solid) cut at the erase polygon's
+// edges, its outside pieces turned to the line's direction, ordered from its
+// start and written with the polyline chain markers where a chain breaks.
 #pragma once
 
 struct Line;
 
 int trim_line();                          // 0: write the record back whole
+int trim_line_solid();                    // the same for an "sl" of two ends
 void collect_line_cuts();
 void order_cut_points();
 int direction_class(double x1, double y1, double x2, double y2);

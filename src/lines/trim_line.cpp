@@ -110,7 +110,7 @@ static void write_pieces(int piece_count, double end_x, double end_y) {
   if (polyline_mode == 1 && piece_count <= 1) chain_open = 0;
   for (int d = 1; d < piece_count; d++) {
     if (polyline_mode == 1 && (chain_open == 0 || d > 1)) write_chain_start();
-    write_z_line();
+    write_z_lines();
     write_line_record(piece_x1[d], piece_y1[d], piece_x2[d], piece_y2[d]);
   }
   if (polyline_mode != 1 || piece_count <= 1) return;
@@ -120,9 +120,9 @@ static void write_pieces(int piece_count, double end_x, double end_y) {
   if (end_x - e < x && x < end_x + e && end_y - e < y && y < end_y + e) chain_open = 1;
 }
 
-int trim_line() {
-  double end_x = line_x2, end_y = line_y2;
-  cut_count = 1;
+// The pieces of the line in line_x1..line_y2, in piece slots 1 onward;
+// returns the next free slot, or 0 when a piece could not be written.
+static int cut_line() {
   cut_x[1] = line_x1, cut_y[1] = line_y1;
   cut_x[2] = line_x2, cut_y[2] = line_y2;
   cut_count = 3;
@@ -130,8 +130,26 @@ int trim_line() {
   order_cut_points();
   int piece_count = keep_outside_stretches();
   order_pieces(piece_count);
-  if (!are_pieces_finite(piece_count)) return 0;
-  write_pieces(piece_count, end_x, end_y);
+  return are_pieces_finite(piece_count) ? piece_count : 0;
+}
+
+int trim_line() {
+  int piece_count = cut_line();
+  if (piece_count == 0) return 0;
+  write_pieces(piece_count, line_x2, line_y2);
+  return 1;
+}
+
+// A line solid is cut as a line is, but it is no chain member: its pieces
+// are "sl" records and the polyline state stays as it was.
+int trim_line_solid() {
+  int piece_count = cut_line();
+  if (piece_count == 0) return 0;
+  for (int d = 1; d < piece_count; d++) {
+    double ends[] = {piece_x1[d], piece_y1[d], piece_x2[d], piece_y2[d]};
+    write_z_lines();
+    write_figure_record("sl", ends, 4);
+  }
   return 1;
 }
 

@@ -24,6 +24,7 @@ constexpr int kCutLimit = 21;        // at most 20 dividing points (slots 1..20)
 constexpr int kPieceSlots1 = 28;     // piece_x1, piece_y1
 constexpr int kPieceSlots2 = 19;     // piece_x2, piece_y2
 constexpr int kScaleGroups = 16;     // layer groups 0..15
+constexpr int kZValues = 16;         // z lines kept for one figure
 
 constexpr int16_t kNone = 20;        // "none yet" in first_* and polygon_pending
 constexpr int kCollect = 1;          // accept_crossing modes
@@ -130,7 +131,10 @@ extern int16_t exempt_color, exempt_linetype;
 // first_cn to 0; cn_font the first font line ("cn\"...") after that one.
 extern int16_t cur_lg, cur_ly, cur_lt, cur_lc, cur_cn;
 extern int16_t first_lg, first_ly, first_lt, first_lc, first_cn;
-extern int16_t z_pending, z_current;
+// z values of the next figure (pending) and of the figure being handled
+// (current), in the order read; z_current_count 0 means no z line.
+extern int16_t z_pending[kZValues], z_current[kZValues];
+extern int16_t z_pending_count, z_current_count;
 extern int16_t polygon_pending, polyline_mode, chain_open;
 extern Line cn_text, cn_font;
 
@@ -155,9 +159,12 @@ void intersect_polygon(int c, int d, int mode);
 void place_edge_boxes();
 int is_probe_inside();                     // three-ray vote on slot 15
 int is_piece_inside(int i);                // midpoint of work points i, i+1
-void erase_point();
-int keep_text();
+void erase_point(const Line* record, double x, double y, bool is_marker);
+int keep_text();                           // 0: the text goes
+int keep_solid(const double* corners, int count);  // 0: the solid goes
 
-void write_z_line();                       // "z%d\n" when z_current > 0
-void write_record_unchanged(const Line* line);  // z line, then the record
+void write_z_lines();                      // "z%d\n" for each current value > 0
+void write_record_unchanged(const Line* line);  // z lines, then the record
+// KIND, then each of the n numbers after a blank as "%-15.15lg", then "\n".
+void write_figure_record(const char* kind, const double* v, int n);
 void write_line_record(double x1, double y1, double x2, double y2);

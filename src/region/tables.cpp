@@ -22,7 +22,8 @@ int16_t show_banner, show_progress, draw_outline;
 int16_t exempt_color, exempt_linetype;
 int16_t cur_lg, cur_ly, cur_lt, cur_lc, cur_cn;
 int16_t first_lg, first_ly, first_lt, first_lc, first_cn;
-int16_t z_pending, z_current;
+int16_t z_pending[kZValues], z_current[kZValues];
+int16_t z_pending_count, z_current_count;
 int16_t polygon_pending, polyline_mode, chain_open;
 Line cn_text, cn_font;
 
@@ -51,7 +52,8 @@ static void reset_attributes() {
   draw_outline = exempt_color = exempt_linetype = 0;
   cur_lg = cur_ly = cur_lt = cur_lc = cur_cn = 0;
   first_lg = first_ly = first_lt = first_lc = first_cn = kNone;
-  z_pending = z_current = 0;
+  clear(z_pending), clear(z_current);
+  z_pending_count = z_current_count = 0;
   polygon_pending = kNone;
   polyline_mode = chain_open = 0;
   cn_text.len = 0, cn_text.text[0] = '\0';

@@ -200,22 +200,30 @@ bool all_finite(const double* v, int n) {
 
 // ---- Record writers shared by every figure routine -------------------------
 
-void write_z_line() {
-  if (z_current <= 0) return;
-  put_text(&out_file, "z");
-  put_int(&out_file, z_current);
-  put_text(&out_file, "\n");
+void write_z_lines() {
+  for (int k = 0; k < z_current_count; k++) {
+    if (z_current[k] <= 0) continue;
+    put_text(&out_file, "z");
+    put_int(&out_file, z_current[k]);
+    put_text(&out_file, "\n");
+  }
 }
 
 void write_record_unchanged(const Line* line) {
-  write_z_line();
+  write_z_lines();
   put_line(&out_file, line);
 }
 
-void write_line_record(double x1, double y1, double x2, double y2) {
-  for (double v : {x1, y1, x2, y2}) {
+void write_figure_record(const char* kind, const double* v, int n) {
+  put_text(&out_file, kind);
+  for (int k = 0; k < n; k++) {
     put_text(&out_file, " ");
-    put_coord(&out_file, v);
+    put_coord(&out_file, v[k]);
   }
   put_text(&out_file, "\n");
+}
+
+void write_line_record(double x1, double y1, double x2, double y2) {
+  double ends[] = {x1, y1, x2, y2};
+  write_figure_record("", ends, 4);
 }
