@@ -19,7 +19,7 @@ void set_up_polygon() {
   base_tolerance = 0.00032;
   const double xs[] = {300, 500, 700, 650, 750, 600, 500, 400, 250};
   const double ys[] = {300, 250, 300, 450, 650, 700, 600, 720, 500};
-  for (int k = 0; k < 9; k++) ref_x[k + 1] = xs[k], ref_y[k + 1] = ys[k];
+  for (int k = 0; k < 9; k++) vertex_x[k + 1] = xs[k], vertex_y[k + 1] = ys[k];
   vertex_count = 9;
   setup_erase_polygon();
   static FILE* null_file = std::fopen("/dev/null", "wb");
@@ -56,7 +56,7 @@ void trim_arc_across_polygon(benchmark::State& state) {
   set_up_polygon();
   for (auto _ : state) {
     arc_cx = 500, arc_cy = 500, arc_r = 180, arc_flatness = 1, arc_tilt = 0;
-    cut_x[1] = 0, cut_x[2] = 360;
+    arc_angle[1] = 0, arc_angle[2] = 360;
     benchmark::DoNotOptimize(trim_arc());
   }
   flush_text_out(&out_file);

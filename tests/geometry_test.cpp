@@ -16,7 +16,7 @@ void set_up_square() {
   pi = std::atan2(0.0, -1.0);
   base_tolerance = 0.00032;
   const double xs[] = {0, 10, 10, 0}, ys[] = {0, 0, 10, 10};
-  for (int k = 0; k < 4; k++) ref_x[k + 1] = xs[k], ref_y[k + 1] = ys[k];
+  for (int k = 0; k < 4; k++) vertex_x[k + 1] = xs[k], vertex_y[k + 1] = ys[k];
   vertex_count = 4;
   group_scale[0] = 1;
   ASSERT_EQ(setup_erase_polygon(), 1);
@@ -29,10 +29,10 @@ struct Probe {
 
 TEST(InsideTest, VerticesEdgesAndCornersOfTheSquare) {
   set_up_square();
-  EXPECT_EQ(ref_x[17], -10);
-  EXPECT_EQ(ref_x[18], -10.5);
-  EXPECT_EQ(ref_x[19], -11);
-  EXPECT_EQ(ref_y[17], -8);
+  EXPECT_EQ(ray_target_x[0], -10);
+  EXPECT_EQ(ray_target_x[1], -10.5);
+  EXPECT_EQ(ray_target_x[2], -11);
+  EXPECT_EQ(ray_target_y[0], -8);
   const Probe probes[] = {
       {5, 5, 1},   {15, 5, 0}, {-1, -1, 0},  {5, 4, 1},  // (5, 4): one ray through (0, 0)
       {0, 5, 1},   {5, 0, 1},  {10, 5, 0},   {5, 10, 0},  // on the edges
@@ -40,9 +40,7 @@ TEST(InsideTest, VerticesEdgesAndCornersOfTheSquare) {
       {5, 9.9999999, 0},                                   // within the count tolerance
   };
   for (const Probe& p : probes) {
-    cut_x[1] = cut_x[2] = p.x;
-    cut_y[1] = cut_y[2] = p.y;
-    EXPECT_EQ(is_piece_inside(1), p.inside) << p.x << ", " << p.y;
+    EXPECT_EQ(is_midpoint_inside(p.x, p.y, p.x, p.y), p.inside) << p.x << ", " << p.y;
   }
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "region/region.h"
+#include "text/text.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "region/region.h"
+#include "text/text.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ struct Box {
   }
 };
 
-Line line;   // one record at a time, as the program reads them
+Line line;      // one record at a time, as the program reads them
+TextIn source;  // the exchange file being drawn
 const double kPi = std::atan2(0.0, -1.0);
 
 std::string from_shift_jis(const char* p, size_t n) {
@@ -85,10 +86,10 @@ void take_record(Drawing* d) {
 }
 
 bool read_drawing(const char* name, Drawing* d) {
-  if (!open_text_in(&in_file, name)) return false;
+  if (!open_text_in(&source, name)) return false;
   int r;
-  while ((r = read_line(&in_file, &line)) == kReadLine) take_record(d);
-  close_text_in(&in_file);
+  while ((r = read_line(&source, &line)) == kReadLine) take_record(d);
+  close_text_in(&source);
   return r == kReadEnd;
 }
 

@@ -16,7 +16,7 @@ void collect_arc_cuts() {
 // its meeting points solve x^2 + 2 p x + q = 0. A touching line offers its
 // one point twice; the merge of the ordered cuts makes it one.
 void intersect_arc_edge(int a, int b) {
-  double xa = ref_x[a], ya = ref_y[a], xb = ref_x[b], yb = ref_y[b];
+  double xa = vertex_x[a], ya = vertex_y[a], xb = vertex_x[b], yb = vertex_y[b];
   double cx = arc_cx, cy = arc_cy, r = arc_r;
   if (xa == xb) {
     double x = xa;
@@ -47,16 +47,16 @@ bool is_angle_on_arc(double angle, double s, double e) {
 
 void accept_arc_crossing(int a, int b, double x, double y) {
   double t = base_tolerance;
-  bool on_edge = std::min(ref_x[a], ref_x[b]) - t < x &&
-                 x < std::max(ref_x[a], ref_x[b]) + t &&
-                 std::min(ref_y[a], ref_y[b]) - t < y &&
-                 y < std::max(ref_y[a], ref_y[b]) + t;
+  bool on_edge = std::min(vertex_x[a], vertex_x[b]) - t < x &&
+                 x < std::max(vertex_x[a], vertex_x[b]) + t &&
+                 std::min(vertex_y[a], vertex_y[b]) - t < y &&
+                 y < std::max(vertex_y[a], vertex_y[b]) + t;
   if (!on_edge) return;
   double dy = y - arc_cy, dx = x - arc_cx;
   if (dx == 0 && dy == 0) return;
   double angle = (std::atan2(dy, dx) * 180) / pi;
   if (angle < 0) angle = 360 + angle;
-  if (!is_angle_on_arc(angle, cut_x[1], cut_x[2])) return;
-  cut_x[cut_count] = angle;
-  cut_count++;
+  if (!is_angle_on_arc(angle, arc_angle[1], arc_angle[2])) return;
+  arc_angle[angle_count] = angle;
+  angle_count++;
 }

@@ -3,6 +3,8 @@
 // whole.
 #pragma once
 
+constexpr int kOffArc = 5;       // is_arc_piece_inside: the piece is not on the arc
+
 int trim_arc();                  // 0: write the record back whole
 void collect_arc_cuts();
 void intersect_arc_edge(int a, int b);

@@ -99,19 +99,20 @@ static void take_text_kind(const Line* line) {
 
 static void take_circle(const Line* line) {
   if (is_exempt() || is_before_polygon()) return write_record_unchanged(line);
-  cut_x[1] = 0.0, cut_x[2] = 360.0, arc_flatness = 1.0, arc_tilt = 0.0;
-  double* const fields[] = {&arc_cx, &arc_cy, &arc_r, &cut_x[1],
-                            &cut_x[2], &arc_flatness, &arc_tilt};
+  arc_angle[1] = 0.0, arc_angle[2] = 360.0, arc_flatness = 1.0, arc_tilt = 0.0;
+  double* const fields[] = {&arc_cx, &arc_cy, &arc_r, &arc_angle[1],
+                            &arc_angle[2], &arc_flatness, &arc_tilt};
   int got = scan_doubles(field_at(line, 3), fields, 7);
-  double seven[] = {arc_cx, arc_cy, arc_r, cut_x[1], cut_x[2], arc_flatness, arc_tilt};
+  double seven[] = {arc_cx, arc_cy, arc_r, arc_angle[1], arc_angle[2], arc_flatness, arc_tilt};
   if (got < 3 || !all_finite(seven, 7) || !trim_arc()) write_record_unchanged(line);
 }
 
 // A text goes whole or stays whole; the record itself is written back.
 static void take_text(const Line* line) {
-  double* const fields[] = {&cut_x[1], &cut_y[1], &cut_x[5], &cut_y[5]};
+  double x, y, dx, dy;
+  double* const fields[] = {&x, &y, &dx, &dy};
   bool judged = read_figure(line, 3, fields, 4) && !is_before_polygon();
-  if (judged && keep_text() == 0) return;
+  if (judged && keep_text(x, y, dx, dy) == 0) return;
   write_record_unchanged(line);
 }
 
@@ -151,14 +152,17 @@ static void take_line(const Line* line) {
 }
 
 // Vertices are taken only before the polygon is set up, and only for slots
-// of the reference table; an unreadable number names the current count.
+// of the vertex table; an unreadable number names the current count. The
+// host writes "hp", the number, a blank or "-", then x and y: from position 5
+// after one digit, from position 6 after two.
 static void take_vertex(const Line* line) {
   if (!is_before_polygon()) return;
   long long k = vertex_count;
-  if (scan_int(field_at(line, 3), 10, &k) && (k < 0 || k >= kRefSlots)) return;
+  bool numbered = scan_int(field_at(line, 3), 10, &k);
+  if (numbered && (k < 0 || k >= kVertexSlots)) return;
   vertex_count = static_cast<int16_t>(k);
-  double* const fields[] = {&ref_x[k], &ref_y[k]};
-  scan_doubles(field_at(line, 5), fields, 2);
+  double* const fields[] = {&vertex_x[k], &vertex_y[k]};
+  scan_doubles(field_at(line, numbered && k >= 10 ? 6 : 5), fields, 2);
 }
 
 static void take_h_record(const Line* line) {

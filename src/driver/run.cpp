@@ -47,6 +47,7 @@ void parse_option(const char* arg) {
     case 'c': show_progress = 0; break;
     case 'e': read_exempt_pair(arg + 2); break;
     case 'b': draw_outline = arg[2] == '1' ? 0 : 1; break;
+    case 'o': keep_inside = 1; break;
     default:
       put_text(&con_err, "\nIllegal Option.\n");
       flush_text_out(&con_err);

@@ -42,7 +42,7 @@ static bool runs_against(int k, int line_class) {
 }
 
 void order_pieces(int piece_count) {
-  double key[kPieceSlots2];
+  double key[kCutPoints];
   int line_class = direction_class(line_x1, line_y1, line_x2, line_y2);
   for (int k = 1; k < piece_count; k++) {
     if (runs_against(k, line_class)) {

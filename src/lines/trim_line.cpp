@@ -1,6 +1,6 @@
 // Cutting one line record: the crossings with every polygon edge divide it,
 // points closer than the tolerance merge, and each stretch between
-// neighbouring points whose midpoint lies outside becomes a piece.
+// neighbouring points whose midpoint lies on the kept side becomes a piece.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,12 +8,8 @@
 #include "region/region.h"
 #include "lines.h"
 
-constexpr int kPieceLimit = 18;   // piece slots 1..18; the 18th is overwritten
-
 void collect_line_cuts() {
-  ref_x[kSlotProbe] = line_x1, ref_y[kSlotProbe] = line_y1;
-  ref_x[kSlotLineEnd] = line_x2, ref_y[kSlotLineEnd] = line_y2;
-  intersect_polygon(kSlotProbe, kSlotLineEnd, kCollect);
+  intersect_polygon(Segment{line_x1, line_y1, line_x2, line_y2}, kCollect);
 }
 
 static void remove_cut_point(int j) {
@@ -42,7 +38,6 @@ static bool is_cut_point_above(int j, double x, double y) {
 
 // Stable insertion sort by ascending x, then ascending y, exact comparisons.
 void order_cut_points() {
-  if (cut_count > kCutLimit) cut_count = kCutLimit;
   merge_close_points();
   for (int i = 2; i < cut_count; i++) {
     double x = cut_x[i], y = cut_y[i];
@@ -69,25 +64,15 @@ static bool does_stretch_print_as_point(int k) {
   return texts_equal(cut_x[k], cut_x[k + 1]) && texts_equal(cut_y[k], cut_y[k + 1]);
 }
 
-static void report_piece_overflow(int piece_count) {
-  put_text(&con_out, "error oline=");
-  put_int(&con_out, piece_count);
-  put_text(&con_out, "\n");
-}
-
-// Returns the next free piece slot. n is taken before the first inside test,
-// which reuses cut_count as its counter.
-static int keep_outside_stretches() {
-  int n = cut_count;
+// Returns the next free piece slot. The dividing points are distinct after
+// merging, so there are fewer pieces than points and the list cannot fill.
+static int keep_stretches() {
   int piece_count = 1;
-  for (int k = 1; k <= n - 2; k++) {
-    if (is_piece_inside(k) || does_stretch_print_as_point(k)) continue;
+  for (int k = 1; k <= cut_count - 2; k++) {
+    if (!is_on_kept_side(is_piece_inside(k)) || does_stretch_print_as_point(k)) continue;
     piece_x1[piece_count] = cut_x[k], piece_y1[piece_count] = cut_y[k];
     piece_x2[piece_count] = cut_x[k + 1], piece_y2[piece_count] = cut_y[k + 1];
-    if (++piece_count > kPieceLimit) {
-      report_piece_overflow(piece_count);
-      piece_count = kPieceLimit;
-    }
+    piece_count++;
   }
   return piece_count;
 }
@@ -128,7 +113,7 @@ static int cut_line() {
   cut_count = 3;
   collect_line_cuts();
   order_cut_points();
-  int piece_count = keep_outside_stretches();
+  int piece_count = keep_stretches();
   order_pieces(piece_count);
   return are_pieces_finite(piece_count) ? piece_count : 0;
 }

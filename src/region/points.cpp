@@ -1,42 +1,36 @@
-// Points, texts and filled shapes are never cut: each is erased whole when
-// the points that stand for it lie inside the erase polygon. A point is
-// tested as the stretch from itself to its copy, whose midpoint it is.
+// Points, texts and filled shapes are never cut: each goes or stays whole by
+// the points that stand for it. A point is tested as the midpoint of itself
+// and its copy. A point stays on the kept side; a text or a filled shape goes
+// (or, with "-o", stays) only when all its points lie inside, so that each
+// lands in exactly one of the two results.
 #include "region.h"
 
-static int is_point_inside(double x, double y) {
-  cut_x[1] = cut_x[2] = x;
-  cut_y[1] = cut_y[2] = y;
-  return is_piece_inside(1);
-}
+static int is_point_inside(double x, double y) { return is_midpoint_inside(x, y, x, y); }
 
 // A plain point ("pt x y") is written as its two numbers; a point marker,
 // which carries more, is written back as it came.
 void erase_point(const Line* record, double x, double y, bool is_marker) {
-  if (is_point_inside(x, y) == 1) return;
+  if (!is_on_kept_side(is_point_inside(x, y))) return;
   if (is_marker) return write_record_unchanged(record);
   write_z_lines();
   double xy[] = {x, y};
   write_figure_record("pt", xy, 2);
 }
 
-// A text goes only when its start, the middle of its base line and its end
-// all lie inside.
-int keep_text() {
-  cut_x[2] = cut_x[1];
-  cut_y[2] = cut_y[1];
-  cut_x[3] = cut_x[1] + cut_x[5];
-  cut_y[3] = cut_y[1] + cut_y[5];
-  cut_x[4] = cut_x[3];
-  cut_y[4] = cut_y[3];
-  int sum = is_piece_inside(1) + is_piece_inside(2) + is_piece_inside(3);
-  return sum == 3 ? 0 : 1;
+// A text's points are its start, the middle of its base line and its end.
+int keep_text(double x, double y, double dx, double dy) {
+  double end_x = x + dx, end_y = y + dy;
+  bool all_inside = is_point_inside(x, y) == 1 &&
+                    is_midpoint_inside(x, y, end_x, end_y) == 1 &&
+                    is_point_inside(end_x, end_y) == 1;
+  return is_on_kept_side(all_inside ? 1 : 0) ? 1 : 0;
 }
 
-// A filled triangle or quadrilateral goes only when all its corners
-// (x, y pairs) lie inside.
+// A filled triangle's or quadrilateral's points are its corners (x, y pairs).
 int keep_solid(const double* corners, int count) {
-  for (int k = 0; k < count; k++) {
-    if (is_point_inside(corners[2 * k], corners[2 * k + 1]) != 1) return 1;
+  bool all_inside = true;
+  for (int k = 0; k < count && all_inside; k++) {
+    all_inside = is_point_inside(corners[2 * k], corners[2 * k + 1]) == 1;
   }
-  return 0;
+  return is_on_kept_side(all_inside ? 1 : 0) ? 1 : 0;
 }

@@ -19,7 +19,7 @@ static int reject_polygon(int count) {
 
 static bool are_vertices_finite(int n) {
   for (int k = 1; k <= n; k++) {
-    if (!std::isfinite(ref_x[k]) || !std::isfinite(ref_y[k])) return false;
+    if (!std::isfinite(vertex_x[k]) || !std::isfinite(vertex_y[k])) return false;
   }
   return true;
 }
@@ -36,15 +36,15 @@ static double group_scale_in_use() {
 // The targets lie on one line 8 s below and 10 to 11 s left of the polygon's
 // lowest and leftmost coordinates, 0.5 s apart: outside it for any s > 0.
 static void place_ray_targets(double s) {
-  double min_x = ref_x[1], min_y = ref_y[1];
+  double min_x = vertex_x[1], min_y = vertex_y[1];
   for (int k = 2; k <= vertex_count; k++) {
-    if (ref_x[k] < min_x) min_x = ref_x[k];
-    if (ref_y[k] < min_y) min_y = ref_y[k];
+    if (vertex_x[k] < min_x) min_x = vertex_x[k];
+    if (vertex_y[k] < min_y) min_y = vertex_y[k];
   }
-  ref_x[17] = min_x - 10.0 * s;
-  ref_x[18] = min_x - 10.5 * s;
-  ref_x[19] = min_x - 11.0 * s;
-  ref_y[17] = ref_y[18] = ref_y[19] = min_y - 8.0 * s;
+  ray_target_x[0] = min_x - 10.0 * s;
+  ray_target_x[1] = min_x - 10.5 * s;
+  ray_target_x[2] = min_x - 11.0 * s;
+  ray_target_y[0] = ray_target_y[1] = ray_target_y[2] = min_y - 8.0 * s;
 }
 
 int setup_erase_polygon() {
@@ -67,11 +67,11 @@ int remove_duplicate_vertices(int n) {
   for (int i = 1; i < n; i++) {
     int j = i + 1;
     while (j <= n) {
-      if (ref_x[j] != ref_x[i] || ref_y[j] != ref_y[i]) {
+      if (vertex_x[j] != vertex_x[i] || vertex_y[j] != vertex_y[i]) {
         j++;
         continue;
       }
-      for (int k = j; k < n; k++) ref_x[k] = ref_x[k + 1], ref_y[k] = ref_y[k + 1];
+      for (int k = j; k < n; k++) vertex_x[k] = vertex_x[k + 1], vertex_y[k] = vertex_y[k + 1];
       n--;
     }
   }
@@ -82,8 +82,8 @@ void draw_polygon_outline() {
   if (draw_outline != 1) return;
   int n = vertex_count;
   for (int k = 1; k < n; k++) {
-    write_line_record(ref_x[k], ref_y[k], ref_x[k + 1], ref_y[k + 1]);
+    write_line_record(vertex_x[k], vertex_y[k], vertex_x[k + 1], vertex_y[k + 1]);
   }
-  write_line_record(ref_x[n], ref_y[n], ref_x[1], ref_y[1]);
+  write_line_record(vertex_x[n], vertex_y[n], vertex_x[1], vertex_y[1]);
   put_text(&out_file, "##\n");
 }

@@ -6,13 +6,19 @@
 
 #include "region.h"
 
-double ref_x[kRefSlots], ref_y[kRefSlots];
+double vertex_x[kVertexSlots], vertex_y[kVertexSlots];
 int16_t vertex_count;
-double edge_box[kMaxVertices + 1][4];
-double cut_x[kCutSlotsX], cut_y[kCutSlotsY];
+double edge_box[kVertexSlots][4];
+double ray_target_x[kRayTargets], ray_target_y[kRayTargets];
+double probe_x, probe_y;
+int crossing_count;
+double cut_x[kCutPoints + 1], cut_y[kCutPoints + 1];
 int16_t cut_count;
-double piece_x1[kPieceSlots1], piece_y1[kPieceSlots1];
-double piece_x2[kPieceSlots2], piece_y2[kPieceSlots2];
+double piece_x1[kCutPoints], piece_y1[kCutPoints];
+double piece_x2[kCutPoints], piece_y2[kCutPoints];
+double arc_angle[kArcAngles + 1];
+int16_t angle_count;
+double arc_piece_start[kArcAngles], arc_piece_end[kArcAngles];
 double line_x1, line_y1, line_x2, line_y2;
 double arc_cx, arc_cy, arc_r, arc_flatness, arc_tilt, arc_start0, arc_end0;
 float group_scale[kScaleGroups];
@@ -20,6 +26,7 @@ double pi, base_tolerance;
 
 int16_t show_banner, show_progress, draw_outline;
 int16_t exempt_color, exempt_linetype;
+int16_t keep_inside;
 int16_t cur_lg, cur_ly, cur_lt, cur_lc, cur_cn;
 int16_t first_lg, first_ly, first_lt, first_lc, first_cn;
 int16_t z_pending[kZValues], z_current[kZValues];
@@ -36,10 +43,13 @@ static void clear(T (&table)[N]) {
 }
 
 static void reset_geometry() {
-  clear(ref_x), clear(ref_y), clear(cut_x), clear(cut_y);
-  clear(piece_x1), clear(piece_y1), clear(piece_x2), clear(piece_y2);
+  clear(vertex_x), clear(vertex_y), clear(ray_target_x), clear(ray_target_y);
+  clear(cut_x), clear(cut_y), clear(piece_x1), clear(piece_y1), clear(piece_x2), clear(piece_y2);
+  clear(arc_angle), clear(arc_piece_start), clear(arc_piece_end);
   clear(group_scale);
-  vertex_count = cut_count = 0;
+  vertex_count = cut_count = angle_count = 0;
+  probe_x = probe_y = 0;
+  crossing_count = 0;
   for (double* box : edge_box) box[0] = box[1] = box[2] = box[3] = 0;
   line_x1 = line_y1 = line_x2 = line_y2 = 0;
   arc_cx = arc_cy = arc_r = arc_flatness = arc_tilt = 0;
@@ -49,7 +59,7 @@ static void reset_geometry() {
 
 static void reset_attributes() {
   show_banner = show_progress = 1;
-  draw_outline = exempt_color = exempt_linetype = 0;
+  draw_outline = exempt_color = exempt_linetype = keep_inside = 0;
   cur_lg = cur_ly = cur_lt = cur_lc = cur_cn = 0;
   first_lg = first_ly = first_lt = first_lc = first_cn = kNone;
   clear(z_pending), clear(z_current);

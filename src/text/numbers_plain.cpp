@@ -3,7 +3,7 @@
 // place of numbers.cpp shows that the fast paths change no byte of output.
 #include <cstdio>
 
-#include "region.h"
+#include "text.h"
 
 int scan_doubles(const char* s, double* const fields[], int n) {
   for (int k = 0; k < n; k++) {
@@ -15,12 +15,12 @@ int scan_doubles(const char* s, double* const fields[], int n) {
 }
 
 int scan_floats(const char* s, float* fields, int n) {
-  for (int k = 0; k < n && k < kScaleGroups; k++) {
+  for (int k = 0; k < n && k < kMostFloats; k++) {
     int used = 0;
     if (std::sscanf(s, "%g%n", &fields[k], &used) != 1) return k;
     s += used;
   }
-  return n < kScaleGroups ? n : kScaleGroups;
+  return n < kMostFloats ? n : kMostFloats;
 }
 
 bool scan_int(const char* s, int base, long long* v) {

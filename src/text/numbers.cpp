@@ -10,7 +10,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "region.h"
+#include "text.h"
 
 static bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
@@ -154,9 +154,9 @@ int scan_doubles(const char* s, double* const fields[], int n) {
 }
 
 int scan_floats(const char* s, float* fields, int n) {
-  float* slots[kScaleGroups];
-  for (int k = 0; k < n && k < kScaleGroups; k++) slots[k] = &fields[k];
-  return scan_reals(s, slots, n < kScaleGroups ? n : kScaleGroups);
+  float* slots[kMostFloats];
+  for (int k = 0; k < n && k < kMostFloats; k++) slots[k] = &fields[k];
+  return scan_reals(s, slots, n < kMostFloats ? n : kMostFloats);
 }
 
 static int digit_value(char c) {

@@ -1,0 +1,65 @@
+// The ground every other layer stands on: DOS text files read and written
+// through large buffers, and the number texts of the record formats with
+// scanf's and printf's rules. Depends on nothing but the C library.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+constexpr size_t kLineMax = 65536;   // longest line, CR and LF not counted
+constexpr size_t kIoBuffer = 1 << 16;
+constexpr int kMostFloats = 16;      // scan_floats reads at most this many
+
+// ---- Text streams ---------------------------------------------------------
+// DOS text files: reading drops every CR and stops at a byte 26; writing turns
+// every LF into CR LF. Lines are byte strings: `text` always ends in '\n' and
+// a NUL (which the parsers see as the end), `len` counts up to and with '\n'.
+
+struct Line {
+  char text[kLineMax + 2];
+  size_t len;
+};
+
+struct TextIn {
+  FILE* fp;
+  bool at_end;   // end of file or a byte 26 seen
+  bool failed;   // a read error
+  size_t pos, fill;
+  char buf[kIoBuffer];
+};
+
+struct TextOut {
+  FILE* fp;
+  bool failed;   // a write has failed; everything after it is lost
+  size_t fill;
+  char buf[kIoBuffer];
+};
+
+enum ReadResult { kReadLine, kReadEnd, kReadTooLong, kReadFailed };
+
+bool open_text_in(TextIn* in, const char* name);
+int read_line(TextIn* in, Line* line);            // a ReadResult
+int skip_line(TextIn* in);                        // the same, keeping nothing
+void close_text_in(TextIn* in);
+bool open_text_out(TextOut* out, const char* name);
+void attach_text_out(TextOut* out, FILE* fp);     // standard output, error
+void put_bytes(TextOut* out, const char* p, size_t n);
+void put_text(TextOut* out, const char* s);
+void put_int(TextOut* out, long long v);          // "%d" / "%u"
+void put_hex(TextOut* out, long long v);          // "%x" of a C int
+void put_coord(TextOut* out, double v);           // "%-15.15lg"
+void put_line(TextOut* out, const Line* line);    // echo, "%s"
+bool flush_text_out(TextOut* out);
+bool close_text_out(TextOut* out);                // false when any write failed
+
+// ---- Number texts ---------------------------------------------------------
+// The record formats are scanf's "%d", "%x", "%lg" and "%g": each skips white
+// space and reads the longest text that fits the number's form.
+
+int scan_doubles(const char* s, double* const fields[], int n);  // items read
+int scan_floats(const char* s, float* fields, int n);            // n <= kMostFloats
+bool scan_int(const char* s, int base, long long* v);  // base 10 or 16
+int16_t wrap_int16(long long v);                       // stored as a C int16
+size_t format_g15(double v, char* out);                // "%.15g", no NUL
+bool all_finite(const double* v, int n);
