@@ -17,7 +17,7 @@ import os, sys, zipfile
 out, exe, package = sys.argv[1:]
 with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
     z.write(exe, "ZONECUT.EXE")
-    for name in ("ZONECUT.BAT", "ZONECUT説明.txt"):
+    for name in ("ZONECUT.BAT", "ZCKEEP.BAT", "ZONECUT説明.txt"):
         z.write(os.path.join(package, name), name)
 print(out)
 PY

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Checks the Windows release zips: their contents, the BAT file and guide as
-Shift-JIS text with CR LF line ends, the programs' machine types, and the BAT
-run for real by Wine's cmd.exe, as the host runs it, with and without the
-exempt pair the host passes as "/e25".
+"""Checks the Windows release zips: their contents, the BAT files and guide as
+Shift-JIS text with CR LF line ends, the programs' machine types, and both
+BATs run for real by Wine's cmd.exe, as the host runs them, with and without
+the exempt pair the host passes as "/e25".
 
 Usage: check_package.py ZIP...   (WINEPREFIX may name the prefix to use)
 """
@@ -17,13 +17,20 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import golden  # noqa: E402
 
-CONTENTS = {"ZONECUT.EXE", "ZONECUT.BAT", "ZONECUT説明.txt"}
+CONTENTS = {"ZONECUT.EXE", "ZONECUT.BAT", "ZCKEEP.BAT", "ZONECUT説明.txt"}
 MACHINES = {"win32": 0x14C, "win64": 0x8664}
-GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden", "pipeline.case")
-# (BAT parameter, golden case whose exchange file the run must produce)
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
+# Each BAT's last line, the program run as the host runs it.
+BAT_COMMANDS = {"ZONECUT.BAT": "ZONECUT.EXE %1", "ZCKEEP.BAT": "ZONECUT.EXE -o %1"}
+# (BAT, parameter, case file, golden case whose exchange file the run must produce)
 BAT_RUNS = [
-    ("", "exempt pair: figures before any lc and lt pass whole, later ones are judged"),
-    ("/e25", "options: -e25 exempts colour 2 with line type 5 only"),
+    ("ZONECUT.BAT", "", "pipeline.case",
+     "exempt pair: figures before any lc and lt pass whole, later ones are judged"),
+    ("ZONECUT.BAT", "/e25", "pipeline.case", "options: -e25 exempts colour 2 with line type 5 only"),
+    ("ZCKEEP.BAT", "", "keep_inside.case",
+     "-o: a line keeps its inside piece; a line outside goes, one inside stays whole"),
+    ("ZCKEEP.BAT", "/e13", "keep_inside.case",
+     "-o with -e: exempt figures, figures before the #, unreadable ones pass whole"),
 ]
 
 
@@ -36,10 +43,10 @@ def text_problems(name, data):
     if not data.endswith(b"\r\n") or data.count(b"\n") != data.count(b"\r\n") \
             or data.count(b"\r") != data.count(b"\r\n"):
         problems.append("%s does not end every line in CR LF" % name)
-    return problems + (bat_problems(text) if name.endswith(".BAT") else [])
+    return problems + (bat_problems(text, BAT_COMMANDS[name]) if name.endswith(".BAT") else [])
 
 
-def bat_problems(text):
+def bat_problems(text, command):
     lines = text.split("\r\n")[:-1]
     problems = []
     if not lines or not lines[0].startswith("REM ") or "#" in lines[0]:
@@ -50,13 +57,13 @@ def bat_problems(text):
     for ln in lines[1:]:
         if ln.startswith("REM ") and not ln.startswith("REM #") and "#" in ln:
             problems.append("plain REM comment with '#': " + ln)
-    for needed in ("#jww", "#cd", "#zz", "#h1", "#hc", "#g1", "#1", "#2-", "#9#", "#c",
+    for needed in ("#jww", "#cd", "#zz", "#h1", "#hc", "#g1", "#1", "#2-", "#99#", "#c",
                    "#ht10", "#ht30", "#e"):
         if needed not in directives:
             problems.append("BAT lacks the directive " + needed)
     after = lines[lines.index("REM #e") + 1:] if "REM #e" in lines else []
-    if after != ["ZONECUT.EXE %1"]:
-        problems.append("BAT must end with the line ZONECUT.EXE %%1, got %r" % after)
+    if after != [command]:
+        problems.append("BAT must end with the line %s, got %r" % (command, after))
     return problems
 
 
@@ -66,25 +73,25 @@ def machine(exe):
     return struct.unpack_from("<H", exe, pe + 4)[0]
 
 
-def run_bat(folder, parameter, case):
+def run_bat(folder, bat, parameter, case):
     with open(os.path.join(folder, golden.EXCHANGE), "wb") as f:
         f.write(case["in"])
     env = dict(os.environ, WINEDEBUG="-all")
-    args = ["wine", "cmd", "/c", "ZONECUT.BAT"] + ([parameter] if parameter else [])
+    args = ["wine", "cmd", "/c", bat] + ([parameter] if parameter else [])
     p = subprocess.run(args, cwd=folder, env=env, stdin=subprocess.DEVNULL,
                        capture_output=True, timeout=600)
     with open(os.path.join(folder, golden.EXCHANGE), "rb") as f:
         out = f.read()
     problems = []
     if p.returncode != 0:
-        problems.append("BAT %r: exit status %d" % (parameter, p.returncode))
+        problems.append("%s %r: exit status %d" % (bat, parameter, p.returncode))
     if b"REM" in p.stdout:
-        problems.append("BAT %r: its REM lines were echoed to the console" % parameter)
+        problems.append("%s %r: its REM lines were echoed to the console" % (bat, parameter))
     if out != case["out"]:
-        problems.append("BAT %r: exchange file differs from the golden case %r"
-                        % (parameter, case["name"]))
+        problems.append("%s %r: exchange file differs from the golden case %r"
+                        % (bat, parameter, case["name"]))
     if os.path.exists(os.path.join(folder, golden.WORK)):
-        problems.append("BAT %r: the work file was left behind" % parameter)
+        problems.append("%s %r: the work file was left behind" % (bat, parameter))
     return problems
 
 
@@ -95,15 +102,15 @@ def check_zip(path):
         if names != CONTENTS:
             return ["%s holds %s" % (path, sorted(names))]
         problems = []
-        for name in ("ZONECUT.BAT", "ZONECUT説明.txt"):
+        for name in ("ZONECUT.BAT", "ZCKEEP.BAT", "ZONECUT説明.txt"):
             problems += text_problems(name, z.read(name))
         if machine(z.read("ZONECUT.EXE")) != MACHINES[kind]:
             problems.append("%s: ZONECUT.EXE is not a %s program" % (path, kind))
         folder = tempfile.mkdtemp(prefix="zonecut-bat-")
         z.extractall(folder)
-    cases = {c["name"]: c for c in golden.parse_cases(GOLDEN)}
-    for parameter, name in BAT_RUNS:
-        problems += run_bat(folder, parameter, cases[name])
+    for bat, parameter, case_file, name in BAT_RUNS:
+        cases = {c["name"]: c for c in golden.parse_cases(os.path.join(GOLDEN, case_file))}
+        problems += run_bat(folder, bat, parameter, cases[name])
     shutil.rmtree(folder, ignore_errors=True)
     return problems
 

@@ -7,7 +7,11 @@ writes: lines, polylines, circles, arcs, ellipses, points, point markers,
 texts, solids, z lines and attribute records.
 
 make_file(seed, vertices) gives the file's bytes; the same seed always
-gives the same file.
+gives the same file. make_file(seed, vertices, tagged=True) gives a file in
+which every figure the program judges is preceded by a z line of its own
+(1000 and on), so that each output record can be traced to its figure; it
+leaves out what passes whole in either mode (round solids, figures of no
+length) and, with ellipses=False, ellipses.
 
 Usage: gen_exchange.py SEED VERTICES OUT
 """
@@ -52,52 +56,80 @@ def spot(rng, vertices):
     return rng.uniform(-10, 110), rng.uniform(-10, 110)
 
 
-def figure(rng, vertices, lines):
+class Tags:
+    """Hands out the z line that names the next figure, when tagging."""
+    def __init__(self, on):
+        self.on, self.next = on, 1000
+
+    def put(self, lines):
+        if self.on:
+            lines.append("z%d" % self.next)
+            self.next += 1
+
+
+def other_spot(rng, vertices, x, y):
+    u, v = spot(rng, vertices)
+    while num(u) == num(x) and num(v) == num(y):
+        u, v = spot(rng, vertices)
+    return u, v
+
+
+def figure(rng, vertices, lines, tags, ellipses=True):
     roll = rng.random()
-    (x, y), (u, v) = spot(rng, vertices), spot(rng, vertices)
+    x, y = spot(rng, vertices)
+    u, v = other_spot(rng, vertices, x, y)
     if roll < 0.35:
+        tags.put(lines)
         lines.append(" %s %s %s %s" % (num(x), num(y), num(u), num(v)))
     elif roll < 0.45:
         lines.append("pl")
         for _ in range(rng.randint(2, 6)):
+            tags.put(lines)
             lines.append(" %s %s %s %s" % (num(x), num(y), num(u), num(v)))
             x, y = u, v
-            u, v = spot(rng, vertices)
+            u, v = other_spot(rng, vertices, x, y)
         lines.append("#")
     elif roll < 0.60:
         r = rng.uniform(1, 40)
+        tags.put(lines)
         if rng.random() < 0.4:
             lines.append("ci %s %s %s" % (num(x), num(y), num(r)))
         else:
-            flat = rng.choice(["1", "1", "1", "0.5", "1.5"])
+            flat = rng.choice(["1", "1", "1", "0.5", "1.5"] if ellipses else ["1"])
             lines.append("ci %s %s %s %s %s %s %s" % (
                 num(x), num(y), num(r), num(rng.uniform(0, 360)), num(rng.uniform(0, 360)),
                 flat, num(rng.choice([0, 0, rng.uniform(0, 360)]))))
     elif roll < 0.70:
+        tags.put(lines)
         marker = " 1 45 3" if rng.random() < 0.3 else ""
         lines.append("pt %s %s%s" % (num(x), num(y), marker))
     elif roll < 0.80:
+        tags.put(lines)
         lines.append('ch %s %s %s %s "text %d' % (num(x), num(y), num(rng.uniform(-20, 20)),
                                                 num(rng.uniform(-5, 5)), len(lines)))
     elif roll < 0.90:
-        corners = [spot(rng, vertices) for _ in range(rng.choice([2, 3, 4]))]
+        tags.put(lines)
+        corners = [(x, y), (u, v)] + [spot(rng, vertices) for _ in range(rng.choice([0, 1, 2]))]
         lines.append("sl " + " ".join(num(c) for p in corners for c in p))
     elif roll < 0.93:
-        lines.append("sc %s %s 3 1 0 0 6.28318530717959 100" % (num(x), num(y)))
+        if not tags.on:
+            lines.append("sc %s %s 3 1 0 0 6.28318530717959 100" % (num(x), num(y)))
     elif roll < 0.97:
-        lines += ["z%d" % rng.randint(1, 5) for _ in range(rng.randint(1, 3))]
+        if not tags.on:
+            lines += ["z%d" % rng.randint(1, 5) for _ in range(rng.randint(1, 3))]
     else:
         lines += ["lc%d" % rng.randint(1, 9), "lt%d" % rng.randint(1, 6)]
 
 
-def make_file(seed, vertices, figures=60):
+def make_file(seed, vertices, figures=60, tagged=False, ellipses=True):
     rng = random.Random(seed)
     corners = polygon(rng, vertices)
     lines = []
     header(rng, corners, lines)
     corners = [(float(x), float(y)) for x, y in corners]
+    tags = Tags(tagged)
     for _ in range(figures):
-        figure(rng, corners, lines)
+        figure(rng, corners, lines, tags, ellipses)
     return ("\r\n".join(lines) + "\r\n").encode("ascii")
 
 

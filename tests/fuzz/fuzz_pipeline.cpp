@@ -37,13 +37,15 @@ void write_file(const char* name, const uint8_t* data, size_t size) {
   if (!f || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) std::abort();
 }
 
-// Bits of the first byte pick -b, -b1 and -e; the second byte is the pair.
+// Bits of the first byte pick -b, -b1, -e, /E and -o; the second byte is the
+// pair.
 std::vector<std::string> options_from(uint8_t a, uint8_t b) {
   std::vector<std::string> args = {"zonecut", "-u", "-c"};
   if (a & 1) args.push_back("-b");
   if (a & 2) args.push_back("-b1");
   if (a & 4) args.push_back("-e" + std::to_string(static_cast<int>(b) - 64));
   if (a & 8) args.push_back("/E");
+  if (a & 16) args.push_back("-o");
   return args;
 }
 

@@ -17,6 +17,8 @@ def option_bytes(args):
         letter, rest = arg[1:2].lower(), arg[2:]
         if letter == "b":
             a |= 2 if rest.startswith("1") else 1
+        elif letter == "o":
+            a |= 16
         elif letter == "e" and rest.lstrip("-").isdigit() and -64 <= int(rest) < 192:
             a, b = a | 4, int(rest) + 64
     return bytes([a, b])
