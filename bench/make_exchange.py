@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes a deterministic, realistic exchange file of 50000 lines: the host's
-header records, an erase polygon of 8 vertices, colour and line-type groups,
-mostly lines and arcs with a good share crossing the polygon, polylines,
-points and texts.
+header records, an erase polygon of 8 vertices (or, with --vertices 99, a
+wavy outline of 99 vertices over the same area), colour and line-type
+groups, mostly lines and arcs with a good share crossing the polygon,
+polylines, points and texts. The drawing is the same whatever the polygon.
 
-Usage: make_exchange.py OUT [LINES]"""
+Usage: make_exchange.py [--vertices 99] OUT [LINES]"""
 import math
 import random
 import sys
@@ -14,13 +15,22 @@ def num(v):
     return ("%.3f" % v).rstrip("0").rstrip(".")
 
 
-def header(lines):
+EIGHT = [(300, 300), (500, 250), (700, 300), (750, 500), (700, 700),
+         (500, 600), (300, 700), (250, 500)]
+
+
+def wavy(n):
+    """n vertices about (500, 500): radius 210 with a wave of 50, 5 lobes."""
+    return [(500 + (210 + 50 * math.sin(5 * a)) * math.cos(a),
+             500 + (210 + 50 * math.sin(5 * a)) * math.sin(a))
+            for a in (2 * math.pi * k / n for k in range(n))]
+
+
+def header(lines, polygon):
     lines += ["hq", "hk 0", "hs " + " ".join(["100"] * 16),
               "hcw 2 2.5 3 4 5 6 7 8 9 10", "hch 2 2.5 3 4 5 6 7 8 9 10",
               "hcd 0 0 0 0 0 0 0 0 0 0", "hcc 1 1 1 2 2 2 2 2 2 2",
               "hn 0 0 1000 1000"]
-    polygon = [(300, 300), (500, 250), (700, 300), (750, 500), (700, 700),
-               (500, 600), (300, 700), (250, 500)]
     for k, (x, y) in enumerate(polygon, 1):
         tag = "hp%d%s" % (k, "-" if k > 1 else " ")
         lines.append("%-6s%s %s" % (tag, num(x), num(y)))
@@ -80,12 +90,16 @@ def body(rng, lines, total):
 
 
 def main():
-    total = int(sys.argv[2]) if len(sys.argv) > 2 else 50000
+    args = sys.argv[1:]
+    polygon = EIGHT
+    if args[:1] == ["--vertices"]:
+        polygon, args = wavy(int(args[1])), args[2:]
+    total = int(args[1]) if len(args) > 1 else 50000
     rng = random.Random(20011)
     lines = []
-    header(lines)
+    header(lines, polygon)
     body(rng, lines, total)
-    with open(sys.argv[1], "wb") as f:
+    with open(args[0], "wb") as f:
         f.write(("\r\n".join(lines) + "\r\n").encode("ascii"))
 
 

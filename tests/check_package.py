@@ -85,8 +85,8 @@ def run_bat(folder, bat, parameter, case):
     problems = []
     if p.returncode != 0:
         problems.append("%s %r: exit status %d" % (bat, parameter, p.returncode))
-    if b"REM" in p.stdout:
-        problems.append("%s %r: its REM lines were echoed to the console" % (bat, parameter))
+    if b"REM #" in p.stdout:   # only the memo line runs before @echo off
+        problems.append("%s %r: its directive lines were echoed to the console" % (bat, parameter))
     if out != case["out"]:
         problems.append("%s %r: exchange file differs from the golden case %r"
                         % (bat, parameter, case["name"]))

@@ -33,10 +33,27 @@ constexpr int kCount = 0;
 // 1..vertex_count once set up (repeated vertices removed).
 extern double vertex_x[kVertexSlots], vertex_y[kVertexSlots];
 extern int16_t vertex_count;               // 3..99 once set up
-// Bounding boxes as min x, min y, max x, max y, drawing units, placed at
-// set-up: slot k for the edge from vertex k to the next, slot 0 for the whole
-// polygon (the union of its edges' boxes).
+// The edge index, placed at set-up. Bounding boxes as min x, min y, max x,
+// max y, drawing units: slot k for the edge from vertex k to the next, slot 0
+// for the whole polygon (the union of its edges' boxes). The carrier line of
+// edge k is y = edge_slope[k] x + edge_offset[k], unless the edge is vertical.
 extern double edge_box[kVertexSlots][4];
+extern double edge_slope[kVertexSlots], edge_offset[kVertexSlots];
+// A polygon of more than kGridFromEdges edges also gets a grid of
+// grid_cols x grid_rows cells over its box widened by the tolerance, drawing
+// units from (grid_x0, grid_y0), each cell grid_cell_w by grid_cell_h; cell
+// c (row-major) lists the edges whose widened box meets it, as
+// grid_edge[grid_first[c]] up to grid_edge[grid_first[c + 1]]. grid_cols 0:
+// no grid.
+constexpr int kGridFromEdges = 16;
+constexpr int kGridMaxSide = 16;
+constexpr int kGridCells = kGridMaxSide * kGridMaxSide;
+extern int16_t grid_cols, grid_rows;
+extern double grid_x0, grid_y0, grid_cell_w, grid_cell_h;
+extern int16_t grid_first[kGridCells + 1];
+extern int16_t grid_edge[kGridCells * kMaxVertices];
+// Scratch of the grid look-up: the last look-up that named each edge.
+extern uint32_t edge_seen[kVertexSlots], look_up_count;
 // The three rays of the inside test end here, outside the polygon; placed
 // at set-up.
 extern double ray_target_x[kRayTargets], ray_target_y[kRayTargets];
@@ -104,19 +121,28 @@ void reset_tables();   // every table and setting back to its start-up value
 
 // ---- The erase region -----------------------------------------------------------
 
-// A segment tested against the polygon's edges, drawing units.
+// A segment tested against the polygon's edges, drawing units, from
+// (x1, y1) to (x2, y2), with what every edge test needs of it: its box (as
+// edge_box) and, unless it is vertical, its carrier line y = slope x + offset.
 struct Segment {
   double x1, y1, x2, y2;
+  double box[4];
+  bool vertical;
+  double slope, offset;
 };
 
+Segment make_segment(double x1, double y1, double x2, double y2);
 int setup_erase_polygon();                 // 1 ready, -1 unusable
 int remove_duplicate_vertices(int n);      // returns the new count
 void draw_polygon_outline();
-void place_edge_boxes();
-// Where the edge from vertex a to vertex b meets the segment: in collect mode
-// each accepted point is appended to the cut list, in count mode counted.
-void intersect_edge(int a, int b, const Segment& s, int mode);
-void accept_crossing(int a, int b, const Segment& s, double x, double y, int mode);
+void place_edge_index();
+// The edges that the segment may meet within tol, into edges[], ascending
+// when in_order; returns how many. No edge left out could accept a crossing.
+int gather_edges(const Segment& s, double tol, bool in_order, int16_t* edges);
+// Where edge k meets the segment: in collect mode each accepted point is
+// appended to the cut list, in count mode counted.
+void intersect_edge(int k, const Segment& s, int mode);
+void accept_crossing(int k, const Segment& s, double x, double y, int mode);
 // intersect_edge for the edges (1, 2) ... (n, 1) in turn, passing over those
 // too far from the segment for any crossing to be accepted.
 void intersect_polygon(const Segment& s, int mode);

@@ -58,7 +58,7 @@ int setup_erase_polygon() {
   double s = group_scale_in_use();
   base_tolerance = base_tolerance * s;
   place_ray_targets(s);
-  place_edge_boxes();
+  place_edge_index();
   return 1;
 }
 

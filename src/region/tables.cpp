@@ -9,6 +9,12 @@
 double vertex_x[kVertexSlots], vertex_y[kVertexSlots];
 int16_t vertex_count;
 double edge_box[kVertexSlots][4];
+double edge_slope[kVertexSlots], edge_offset[kVertexSlots];
+int16_t grid_cols, grid_rows;
+double grid_x0, grid_y0, grid_cell_w, grid_cell_h;
+int16_t grid_first[kGridCells + 1];
+int16_t grid_edge[kGridCells * kMaxVertices];
+uint32_t edge_seen[kVertexSlots], look_up_count;
 double ray_target_x[kRayTargets], ray_target_y[kRayTargets];
 double probe_x, probe_y;
 int crossing_count;
@@ -51,6 +57,10 @@ static void reset_geometry() {
   probe_x = probe_y = 0;
   crossing_count = 0;
   for (double* box : edge_box) box[0] = box[1] = box[2] = box[3] = 0;
+  clear(edge_slope), clear(edge_offset), clear(grid_first), clear(grid_edge), clear(edge_seen);
+  grid_cols = grid_rows = 0;
+  grid_x0 = grid_y0 = grid_cell_w = grid_cell_h = 0;
+  look_up_count = 0;
   line_x1 = line_y1 = line_x2 = line_y2 = 0;
   arc_cx = arc_cy = arc_r = arc_flatness = arc_tilt = 0;
   arc_start0 = arc_end0 = 0;

@@ -1,0 +1,164 @@
+// The polygon's edges made ready, once at set-up, for the many segments the
+// run tests against them: each edge's box and carrier line, and for a
+// polygon of many edges a grid that names the edges near a segment, so that
+// a test costs what the segment passes, not what the polygon holds.
+#include <algorithm>
+#include <cmath>
+
+#include "region.h"
+
+// Relative slack, far above the rounding of the few operations it covers.
+constexpr double kSlack = 1e-12;
+
+static void place_edge_box(int k) {
+  int next = k < vertex_count ? k + 1 : 1;
+  edge_box[k][0] = std::min(vertex_x[k], vertex_x[next]);
+  edge_box[k][1] = std::min(vertex_y[k], vertex_y[next]);
+  edge_box[k][2] = std::max(vertex_x[k], vertex_x[next]);
+  edge_box[k][3] = std::max(vertex_y[k], vertex_y[next]);
+  double* polygon = edge_box[0];
+  for (int i = 0; i < 2; i++) {
+    polygon[i] = k == 1 ? edge_box[k][i] : std::min(polygon[i], edge_box[k][i]);
+    polygon[i + 2] = k == 1 ? edge_box[k][i + 2] : std::max(polygon[i + 2], edge_box[k][i + 2]);
+  }
+}
+
+// The carrier line y = m x + b, as every crossing is worked out on it.
+static void place_edge_line(int k) {
+  int next = k < vertex_count ? k + 1 : 1;
+  double xa = vertex_x[k], ya = vertex_y[k], xb = vertex_x[next], yb = vertex_y[next];
+  if (xa == xb) return;
+  edge_slope[k] = (ya - yb) / (xa - xb);
+  edge_offset[k] = ya - edge_slope[k] * xa;
+}
+
+// ---- The grid ---------------------------------------------------------------
+// An accepted crossing lies strictly inside its edge's box widened by the
+// tolerance, so it lies in a cell that lists the edge. Cells are found by
+// one monotone function of each coordinate, clamped to the grid, so a point
+// between two bounds lies in a cell between theirs.
+
+static int cell_of(double v, double origin, double size, int cells) {
+  double t = (v - origin) / size;
+  if (!(t >= 0)) return 0;
+  if (t >= cells) return cells - 1;
+  return static_cast<int>(t);
+}
+
+static int column_of(double x) { return cell_of(x, grid_x0, grid_cell_w, grid_cols); }
+static int row_of(double y) { return cell_of(y, grid_y0, grid_cell_h, grid_rows); }
+
+// The widened box of edge k, computed as accept_crossing computes its bounds;
+// the collect tolerance is the larger of the two modes'.
+static void widened_cells(int k, int cells[4]) {
+  double t = base_tolerance;
+  cells[0] = column_of(edge_box[k][0] - t), cells[1] = row_of(edge_box[k][1] - t);
+  cells[2] = column_of(edge_box[k][2] + t), cells[3] = row_of(edge_box[k][3] + t);
+}
+
+static bool is_grid_usable() {
+  return std::isfinite(grid_x0) && std::isfinite(grid_y0) && grid_cell_w > 0 &&
+         grid_cell_h > 0 && std::isfinite(grid_cell_w) && std::isfinite(grid_cell_h);
+}
+
+// Counts each cell's edges first, then fills the cells in edge order.
+static void fill_grid() {
+  int cell_count = grid_cols * grid_rows;
+  for (int c = 0; c <= cell_count; c++) grid_first[c] = 0;
+  int cells[4];
+  for (int k = 1; k <= vertex_count; k++) {
+    widened_cells(k, cells);
+    for (int r = cells[1]; r <= cells[3]; r++)
+      for (int c = cells[0]; c <= cells[2]; c++) grid_first[r * grid_cols + c + 1]++;
+  }
+  for (int c = 0; c < cell_count; c++) grid_first[c + 1] = int16_t(grid_first[c + 1] + grid_first[c]);
+  int16_t fill[kGridCells];
+  for (int c = 0; c < cell_count; c++) fill[c] = grid_first[c];
+  for (int k = 1; k <= vertex_count; k++) {
+    widened_cells(k, cells);
+    for (int r = cells[1]; r <= cells[3]; r++)
+      for (int c = cells[0]; c <= cells[2]; c++) grid_edge[fill[r * grid_cols + c]++] = int16_t(k);
+  }
+}
+
+// About one cell a side for each edge's worth of the polygon's outline.
+static void place_grid() {
+  grid_cols = grid_rows = 0;
+  if (vertex_count <= kGridFromEdges) return;
+  int side = std::min(kGridMaxSide, static_cast<int>(std::ceil(std::sqrt(double(vertex_count)))));
+  double t = base_tolerance;
+  grid_x0 = edge_box[0][0] - t, grid_y0 = edge_box[0][1] - t;
+  grid_cell_w = ((edge_box[0][2] + t) - grid_x0) / side;
+  grid_cell_h = ((edge_box[0][3] + t) - grid_y0) / side;
+  if (!is_grid_usable()) return;
+  grid_cols = grid_rows = static_cast<int16_t>(side);
+  fill_grid();
+}
+
+void place_edge_index() {
+  for (int k = 1; k <= vertex_count; k++) place_edge_box(k), place_edge_line(k);
+  place_grid();
+}
+
+// ---- Looking edges up -------------------------------------------------------
+
+static int all_edges(int16_t* edges) {
+  for (int k = 1; k <= vertex_count; k++) edges[k - 1] = int16_t(k);
+  return vertex_count;
+}
+
+static int take_cell(int c, int n, int16_t* edges) {
+  for (int i = grid_first[c]; i < grid_first[c + 1]; i++) {
+    int k = grid_edge[i];
+    if (edge_seen[k] == look_up_count) continue;
+    edge_seen[k] = look_up_count;
+    edges[n++] = int16_t(k);
+  }
+  return n;
+}
+
+// How far from the segment's carrier line a crossing may stand: every
+// crossing is worked out on that line (or is the end of an edge lying on
+// it), off it by no more than the rounding of a few operations on numbers no
+// larger than the segment's and the polygon's coordinates.
+static double hair_of(const Segment& s, double tol) {
+  const double* p = edge_box[0];
+  double x = std::max({std::fabs(s.box[0]), std::fabs(s.box[2]), std::fabs(p[0]), std::fabs(p[2])});
+  double y = std::max({std::fabs(s.box[1]), std::fabs(s.box[3]), std::fabs(p[1]), std::fabs(p[3])});
+  return kSlack * (std::fabs(s.slope) * (x + tol) + std::fabs(s.offset) + y + tol) + 1e-300;
+}
+
+// The rows of column c in which a crossing on the segment can lie: within
+// the hair of its carrier line over the column's x, and within its box.
+static void rows_of_column(const Segment& s, int c, double tol, double hair, int rows[2]) {
+  double low = s.box[1] - tol, high = s.box[3] + tol;
+  if (!s.vertical) {
+    double margin = kSlack * (std::fabs(grid_x0) + grid_cell_w * grid_cols);
+    double x_low = std::max(s.box[0] - tol, grid_x0 + c * grid_cell_w - margin);
+    double x_high = std::min(s.box[2] + tol, grid_x0 + (c + 1) * grid_cell_w + margin);
+    double y1 = s.slope * x_low + s.offset, y2 = s.slope * x_high + s.offset;
+    low = std::max(low, std::min(y1, y2) - hair);
+    high = std::min(high, std::max(y1, y2) + hair);
+  }
+  rows[0] = row_of(low), rows[1] = row_of(high);
+}
+
+static bool is_segment_finite(const Segment& s) {
+  return std::isfinite(s.x1) && std::isfinite(s.y1) && std::isfinite(s.x2) &&
+         std::isfinite(s.y2) && std::isfinite(s.slope) && std::isfinite(s.offset);
+}
+
+int gather_edges(const Segment& s, double tol, bool in_order, int16_t* edges) {
+  if (grid_cols == 0 || !is_segment_finite(s)) return all_edges(edges);
+  look_up_count++;
+  int n = 0;
+  double hair = hair_of(s, tol);
+  int first = column_of(s.box[0] - tol), last = column_of(s.box[2] + tol);
+  for (int c = first; c <= last; c++) {
+    int rows[2];
+    rows_of_column(s, c, tol, hair, rows);
+    for (int r = rows[0]; r <= rows[1]; r++) n = take_cell(r * grid_cols + c, n, edges);
+  }
+  if (in_order) std::sort(edges, edges + n);
+  return n;
+}
