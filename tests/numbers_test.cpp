@@ -141,6 +141,8 @@ std::vector<double> tricky_values() {
     std::memcpy(&random_bits, &bits, sizeof random_bits);
     if (std::isfinite(random_bits)) v.push_back(random_bits);
     v.push_back(static_cast<double>(bits % 2000000) / 1000 - 1000);  // three decimals
+    const double scale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7};     // 0 to 7 decimals
+    v.push_back(static_cast<double>(bits % 100000000000000ull) / scale[(bits >> 59) % 8]);
   }
   return v;
 }

@@ -9,7 +9,7 @@
 #include "lines.h"
 
 void collect_line_cuts() {
-  intersect_polygon(make_segment(line_x1, line_y1, line_x2, line_y2), kCollect);
+  intersect_polygon(make_segment(line_x1, line_y1, line_x2, line_y2, kCollect), kCollect);
 }
 
 static void remove_cut_point(int j) {

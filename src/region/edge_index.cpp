@@ -23,6 +23,21 @@ static void place_edge_box(int k) {
   }
 }
 
+// Count mode compares with a hundredth of the tolerance, collect mode with
+// all of it.
+static void place_reaches() {
+  mode_tolerance[kCount] = base_tolerance / 100.0;
+  mode_tolerance[kCollect] = base_tolerance;
+  for (int mode : {kCount, kCollect}) {
+    double tol = mode_tolerance[mode];
+    for (int k = 0; k <= vertex_count; k++) {
+      const double* box = edge_box[k];
+      double* reach = edge_reach[mode][k];
+      reach[0] = box[0] - tol, reach[1] = box[1] - tol, reach[2] = box[2] + tol, reach[3] = box[3] + tol;
+    }
+  }
+}
+
 // The carrier line y = m x + b, as every crossing is worked out on it.
 static void place_edge_line(int k) {
   int next = k < vertex_count ? k + 1 : 1;
@@ -48,12 +63,12 @@ static int cell_of(double v, double origin, double size, int cells) {
 static int column_of(double x) { return cell_of(x, grid_x0, grid_cell_w, grid_cols); }
 static int row_of(double y) { return cell_of(y, grid_y0, grid_cell_h, grid_rows); }
 
-// The widened box of edge k, computed as accept_crossing computes its bounds;
-// the collect tolerance is the larger of the two modes'.
+// The cells of edge k's box widened for collect mode, whose tolerance is the
+// larger of the two modes'.
 static void widened_cells(int k, int cells[4]) {
-  double t = base_tolerance;
-  cells[0] = column_of(edge_box[k][0] - t), cells[1] = row_of(edge_box[k][1] - t);
-  cells[2] = column_of(edge_box[k][2] + t), cells[3] = row_of(edge_box[k][3] + t);
+  const double* reach = edge_reach[kCollect][k];
+  cells[0] = column_of(reach[0]), cells[1] = row_of(reach[1]);
+  cells[2] = column_of(reach[2]), cells[3] = row_of(reach[3]);
 }
 
 static bool is_grid_usable() {
@@ -86,10 +101,10 @@ static void place_grid() {
   grid_cols = grid_rows = 0;
   if (vertex_count <= kGridFromEdges) return;
   int side = std::min(kGridMaxSide, static_cast<int>(std::ceil(std::sqrt(double(vertex_count)))));
-  double t = base_tolerance;
-  grid_x0 = edge_box[0][0] - t, grid_y0 = edge_box[0][1] - t;
-  grid_cell_w = ((edge_box[0][2] + t) - grid_x0) / side;
-  grid_cell_h = ((edge_box[0][3] + t) - grid_y0) / side;
+  const double* reach = edge_reach[kCollect][0];
+  grid_x0 = reach[0], grid_y0 = reach[1];
+  grid_cell_w = (reach[2] - grid_x0) / side;
+  grid_cell_h = (reach[3] - grid_y0) / side;
   if (!is_grid_usable()) return;
   grid_cols = grid_rows = static_cast<int16_t>(side);
   fill_grid();
@@ -97,6 +112,7 @@ static void place_grid() {
 
 void place_edge_index() {
   for (int k = 1; k <= vertex_count; k++) place_edge_box(k), place_edge_line(k);
+  place_reaches();
   place_grid();
 }
 
@@ -121,21 +137,21 @@ static int take_cell(int c, int n, int16_t* edges) {
 // crossing is worked out on that line (or is the end of an edge lying on
 // it), off it by no more than the rounding of a few operations on numbers no
 // larger than the segment's and the polygon's coordinates.
-static double hair_of(const Segment& s, double tol) {
-  const double* p = edge_box[0];
-  double x = std::max({std::fabs(s.box[0]), std::fabs(s.box[2]), std::fabs(p[0]), std::fabs(p[2])});
-  double y = std::max({std::fabs(s.box[1]), std::fabs(s.box[3]), std::fabs(p[1]), std::fabs(p[3])});
-  return kSlack * (std::fabs(s.slope) * (x + tol) + std::fabs(s.offset) + y + tol) + 1e-300;
+static double hair_of(const Segment& s) {
+  const double* p = edge_reach[kCollect][0];
+  double x = std::max({std::fabs(s.reach[0]), std::fabs(s.reach[2]), std::fabs(p[0]), std::fabs(p[2])});
+  double y = std::max({std::fabs(s.reach[1]), std::fabs(s.reach[3]), std::fabs(p[1]), std::fabs(p[3])});
+  return kSlack * (std::fabs(s.slope) * x + std::fabs(s.offset) + y) + 1e-300;
 }
 
 // The rows of column c in which a crossing on the segment can lie: within
 // the hair of its carrier line over the column's x, and within its box.
-static void rows_of_column(const Segment& s, int c, double tol, double hair, int rows[2]) {
-  double low = s.box[1] - tol, high = s.box[3] + tol;
+static void rows_of_column(const Segment& s, int c, double hair, int rows[2]) {
+  double low = s.reach[1], high = s.reach[3];
   if (!s.vertical) {
     double margin = kSlack * (std::fabs(grid_x0) + grid_cell_w * grid_cols);
-    double x_low = std::max(s.box[0] - tol, grid_x0 + c * grid_cell_w - margin);
-    double x_high = std::min(s.box[2] + tol, grid_x0 + (c + 1) * grid_cell_w + margin);
+    double x_low = std::max(s.reach[0], grid_x0 + c * grid_cell_w - margin);
+    double x_high = std::min(s.reach[2], grid_x0 + (c + 1) * grid_cell_w + margin);
     double y1 = s.slope * x_low + s.offset, y2 = s.slope * x_high + s.offset;
     low = std::max(low, std::min(y1, y2) - hair);
     high = std::min(high, std::max(y1, y2) + hair);
@@ -148,15 +164,17 @@ static bool is_segment_finite(const Segment& s) {
          std::isfinite(s.y2) && std::isfinite(s.slope) && std::isfinite(s.offset);
 }
 
-int gather_edges(const Segment& s, double tol, bool in_order, int16_t* edges) {
+// The grid holds each edge for the larger, collect tolerance, so it serves
+// segments of both modes.
+int gather_edges(const Segment& s, bool in_order, int16_t* edges) {
   if (grid_cols == 0 || !is_segment_finite(s)) return all_edges(edges);
   look_up_count++;
   int n = 0;
-  double hair = hair_of(s, tol);
-  int first = column_of(s.box[0] - tol), last = column_of(s.box[2] + tol);
+  double hair = hair_of(s);
+  int first = column_of(s.reach[0]), last = column_of(s.reach[2]);
   for (int c = first; c <= last; c++) {
     int rows[2];
-    rows_of_column(s, c, tol, hair, rows);
+    rows_of_column(s, c, hair, rows);
     for (int r = rows[0]; r <= rows[1]; r++) n = take_cell(r * grid_cols + c, n, edges);
   }
   if (in_order) std::sort(edges, edges + n);

@@ -7,27 +7,29 @@
 
 // The carrier line of the segment is worked out once, with the formulas
 // every edge test used to repeat: the same doubles, so the same crossings.
-Segment make_segment(double x1, double y1, double x2, double y2) {
+Segment make_segment(double x1, double y1, double x2, double y2, int mode) {
   Segment s;
   s.x1 = x1, s.y1 = y1, s.x2 = x2, s.y2 = y2;
   s.box[0] = std::min(x1, x2), s.box[1] = std::min(y1, y2);
   s.box[2] = std::max(x1, x2), s.box[3] = std::max(y1, y2);
+  double tol = mode_tolerance[mode];
+  s.reach[0] = s.box[0] - tol, s.reach[1] = s.box[1] - tol;
+  s.reach[2] = s.box[2] + tol, s.reach[3] = s.box[3] + tol;
   s.vertical = x1 == x2;
   s.slope = s.vertical ? 0 : (y1 - y2) / (x1 - x2);
   s.offset = s.vertical ? 0 : y1 - s.slope * x1;
   return s;
 }
 
-static bool is_in_box(const double box[4], double tol, double x, double y) {
-  return box[0] - tol < x && x < box[2] + tol && box[1] - tol < y && y < box[3] + tol;
+static bool is_within(const double reach[4], double x, double y) {
+  return reach[0] < x && x < reach[2] && reach[1] < y && y < reach[3];
 }
 
 // Candidates lie on both carrier lines, so a point inside both segments'
-// boxes, widened by tol and compared strictly, lies on both segments.
-void accept_crossing(int k, const Segment& s, double x, double y, int mode) {
-  double tol = base_tolerance;
-  if (mode == kCount) tol = base_tolerance / 100.0;
-  if (!is_in_box(s.box, tol, x, y) || !is_in_box(edge_box[k], tol, x, y)) return;
+// boxes, widened by the tolerance and compared strictly, lies on both
+// segments.
+static void accept_crossing(int k, const Segment& s, double x, double y, int mode) {
+  if (!is_within(s.reach, x, y) || !is_within(edge_reach[mode][k], x, y)) return;
   if (mode == kCount) {
     crossing_count++;
     return;
@@ -39,7 +41,7 @@ void accept_crossing(int k, const Segment& s, double x, double y, int mode) {
 // Vertical segments and equal slopes are told apart by exact comparison before
 // any division they would spoil. An edge lying on the segment's line offers
 // its own two ends, its start first.
-void intersect_edge(int k, const Segment& s, int mode) {
+static void intersect_edge(int k, const Segment& s, int mode) {
   int next = k < vertex_count ? k + 1 : 1;
   double xa = vertex_x[k], ya = vertex_y[k], xb = vertex_x[next], yb = vertex_y[next];
   double m1 = edge_slope[k], b1 = edge_offset[k];
@@ -71,24 +73,29 @@ void intersect_edge(int k, const Segment& s, int mode) {
   accept_crossing(k, s, x, y, mode);
 }
 
-// True when some point could lie in both boxes widened by tol, with the
-// strict comparisons of accept_crossing: when the boxes of an edge and a
-// segment do not meet, no candidate can pass its four range tests, and none
-// needs to be worked out.
-static bool do_boxes_meet(const double box1[4], const double box2[4], double tol) {
-  return std::max(box1[0], box2[0]) - tol < std::min(box1[2], box2[2]) + tol &&
-         std::max(box1[1], box2[1]) - tol < std::min(box1[3], box2[3]) + tol;
+// True when some point could lie strictly inside both widened boxes: when
+// they do not meet, no candidate can pass the range tests of
+// accept_crossing, and none needs to be worked out. Widening each box before
+// taking the larger minimum gives the same bound as widening after.
+static bool do_reaches_meet(const double a[4], const double b[4]) {
+  return std::max(a[0], b[0]) < std::min(a[2], b[2]) && std::max(a[1], b[1]) < std::min(a[3], b[3]);
 }
 
 // In collect mode the crossings are appended edge by edge, in edge order,
 // since the merge of close points keeps the one found first.
 void intersect_polygon(const Segment& s, int mode) {
-  double tol = mode == kCount ? base_tolerance / 100.0 : base_tolerance;
-  if (!do_boxes_meet(edge_box[0], s.box, tol)) return;   // every edge lies in the polygon's box
+  const auto& reach = edge_reach[mode];
+  if (!do_reaches_meet(reach[0], s.reach)) return;   // every edge lies in the polygon's box
+  if (grid_cols == 0) {
+    for (int k = 1; k <= vertex_count; k++) {
+      if (do_reaches_meet(reach[k], s.reach)) intersect_edge(k, s, mode);
+    }
+    return;
+  }
   int16_t edges[kVertexSlots];
-  int n = gather_edges(s, tol, mode == kCollect, edges);
+  int n = gather_edges(s, mode == kCollect, edges);
   for (int i = 0; i < n; i++) {
-    if (do_boxes_meet(edge_box[edges[i]], s.box, tol)) intersect_edge(edges[i], s, mode);
+    if (do_reaches_meet(reach[edges[i]], s.reach)) intersect_edge(edges[i], s, mode);
   }
 }
 
@@ -102,7 +109,7 @@ int is_probe_inside() {
   for (int t = 0; t < kRayTargets; t++) {
     if (t == kRayTargets - 1 && votes != 1) break;
     crossing_count = 0;
-    intersect_polygon(make_segment(probe_x, probe_y, ray_target_x[t], ray_target_y[t]), kCount);
+    intersect_polygon(make_segment(probe_x, probe_y, ray_target_x[t], ray_target_y[t], kCount), kCount);
     votes += crossing_count % 2;
   }
   return votes >= 2 ? 1 : 0;

@@ -24,7 +24,7 @@ constexpr int kCutPoints = 2 + 2 * kMaxVertices;
 constexpr int kArcAngles = 2 + 2 * kMaxVertices + 1;   // and the closing copy
 
 constexpr int16_t kNone = 20;              // "none yet" in first_* and polygon_pending
-constexpr int kCollect = 1;                // intersect_edge modes
+constexpr int kCollect = 1;                // intersect_polygon modes
 constexpr int kCount = 0;
 
 // ---- The erase polygon --------------------------------------------------------
@@ -35,9 +35,13 @@ extern double vertex_x[kVertexSlots], vertex_y[kVertexSlots];
 extern int16_t vertex_count;               // 3..99 once set up
 // The edge index, placed at set-up. Bounding boxes as min x, min y, max x,
 // max y, drawing units: slot k for the edge from vertex k to the next, slot 0
-// for the whole polygon (the union of its edges' boxes). The carrier line of
+// for the whole polygon (the union of its edges' boxes). edge_reach[mode] is
+// each box widened by that mode's tolerance, mode_tolerance[mode]: min - tol,
+// max + tol, as every crossing is compared with them. The carrier line of
 // edge k is y = edge_slope[k] x + edge_offset[k], unless the edge is vertical.
 extern double edge_box[kVertexSlots][4];
+extern double mode_tolerance[2];
+extern double edge_reach[2][kVertexSlots][4];
 extern double edge_slope[kVertexSlots], edge_offset[kVertexSlots];
 // A polygon of more than kGridFromEdges edges also gets a grid of
 // grid_cols x grid_rows cells over its box widened by the tolerance, drawing
@@ -122,29 +126,29 @@ void reset_tables();   // every table and setting back to its start-up value
 // ---- The erase region -----------------------------------------------------------
 
 // A segment tested against the polygon's edges, drawing units, from
-// (x1, y1) to (x2, y2), with what every edge test needs of it: its box (as
-// edge_box) and, unless it is vertical, its carrier line y = slope x + offset.
+// (x1, y1) to (x2, y2), with what every edge test needs of it: its box and
+// the box widened for the test's mode (as edge_box and edge_reach) and,
+// unless it is vertical, its carrier line y = slope x + offset.
 struct Segment {
   double x1, y1, x2, y2;
-  double box[4];
+  double box[4], reach[4];
   bool vertical;
   double slope, offset;
 };
 
-Segment make_segment(double x1, double y1, double x2, double y2);
+Segment make_segment(double x1, double y1, double x2, double y2, int mode);
 int setup_erase_polygon();                 // 1 ready, -1 unusable
 int remove_duplicate_vertices(int n);      // returns the new count
 void draw_polygon_outline();
 void place_edge_index();
-// The edges that the segment may meet within tol, into edges[], ascending
-// when in_order; returns how many. No edge left out could accept a crossing.
-int gather_edges(const Segment& s, double tol, bool in_order, int16_t* edges);
-// Where edge k meets the segment: in collect mode each accepted point is
-// appended to the cut list, in count mode counted.
-void intersect_edge(int k, const Segment& s, int mode);
-void accept_crossing(int k, const Segment& s, double x, double y, int mode);
-// intersect_edge for the edges (1, 2) ... (n, 1) in turn, passing over those
-// too far from the segment for any crossing to be accepted.
+// The edges that the segment may meet within its mode's tolerance, into
+// edges[], ascending when in_order; returns how many. No edge left out could
+// accept a crossing.
+int gather_edges(const Segment& s, bool in_order, int16_t* edges);
+// Where each edge (1, 2) ... (n, 1) meets the segment, in turn: in collect
+// mode each accepted point is appended to the cut list, in count mode
+// counted. Edges too far from the segment for any crossing to be accepted
+// are passed over.
 void intersect_polygon(const Segment& s, int mode);
 int is_probe_inside();                     // three-ray vote on the probe point
 int is_midpoint_inside(double x1, double y1, double x2, double y2);

@@ -9,6 +9,8 @@
 double vertex_x[kVertexSlots], vertex_y[kVertexSlots];
 int16_t vertex_count;
 double edge_box[kVertexSlots][4];
+double mode_tolerance[2];
+double edge_reach[2][kVertexSlots][4];
 double edge_slope[kVertexSlots], edge_offset[kVertexSlots];
 int16_t grid_cols, grid_rows;
 double grid_x0, grid_y0, grid_cell_w, grid_cell_h;
@@ -57,6 +59,9 @@ static void reset_geometry() {
   probe_x = probe_y = 0;
   crossing_count = 0;
   for (double* box : edge_box) box[0] = box[1] = box[2] = box[3] = 0;
+  for (auto& reach : edge_reach)
+    for (double* box : reach) box[0] = box[1] = box[2] = box[3] = 0;
+  mode_tolerance[0] = mode_tolerance[1] = 0;
   clear(edge_slope), clear(edge_offset), clear(grid_first), clear(grid_edge), clear(edge_seen);
   grid_cols = grid_rows = 0;
   grid_x0 = grid_y0 = grid_cell_w = grid_cell_h = 0;

@@ -186,23 +186,6 @@ bool scan_int(const char* s, int base, long long* v) {
   return true;
 }
 
-// printf's "%g" fixed layout of the digits d (no trailing zeros) of a value
-// whose first digit stands at 10^exp, -4 <= exp < 15.
-static size_t lay_out_fixed(bool negative, const char* d, size_t n, int exp, char* out) {
-  char* o = out;
-  if (negative) *o++ = '-';
-  if (exp < 0) {
-    *o++ = '0', *o++ = '.';
-    for (int k = -1; k > exp; k--) *o++ = '0';
-    o = std::copy(d, d + n, o);
-  } else {
-    size_t whole = static_cast<size_t>(exp) + 1;
-    for (size_t k = 0; k < whole; k++) *o++ = k < n ? d[k] : '0';
-    if (n > whole) *o++ = '.', o = std::copy(d + whole, d + n, o);
-  }
-  return static_cast<size_t>(o - out);
-}
-
 // Most coordinates are short decimals: v is the double nearest to m / 10^k for
 // an integer m below 10^15 and a few decimals k. Then "%.15g" prints m's
 // digits with k decimals: v, a normal double, lies within half an ulp (under
@@ -211,22 +194,43 @@ static size_t lay_out_fixed(bool negative, const char* d, size_t n, int exp, cha
 // first k that fits leaves no trailing zero. Returns 0 for any other value,
 // which the general path prints.
 constexpr int kShortDecimals = 6;
+static const uint64_t kIntPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+static double nearest_integer(double v) { return (v + 0x1p52) - 0x1p52; }   // 0 <= v < 2^52
+
+// A short decimal times 10^6 lies within 2.3e-16 of its own size of an
+// integer; most other values do not, and need no trial of each k.
+static bool may_be_short_decimal(double a) {
+  if (a >= 1e9) return true;
+  double scaled = a * 1e6;
+  return std::fabs(scaled - nearest_integer(scaled)) <= scaled * 1e-15;
+}
+
+// "%g"'s fixed layout of m / 10^k, k the fewest decimals: the whole part,
+// then the k decimals with their leading zeros.
+static size_t lay_out_decimal(bool negative, uint64_t m, int k, char* out) {
+  char* o = out;
+  if (negative) *o++ = '-';
+  uint64_t p = kIntPowersOfTen[k];
+  o = std::to_chars(o, o + 24, m / p).ptr;
+  if (k == 0) return static_cast<size_t>(o - out);
+  *o++ = '.';
+  uint64_t fraction = m % p;
+  for (int i = k - 1; i >= 0; i--) o[i] = char('0' + fraction % 10), fraction /= 10;
+  return static_cast<size_t>(o + k - out);
+}
 
 static size_t format_short_decimal(double v, char* out) {
   double a = std::fabs(v);
   if (!(a >= 1e-4 && a < 1e15)) return 0;   // "%g" prints these in fixed form
+  if (!may_be_short_decimal(a)) return 0;
   double p = 1;
   for (int k = 0; k <= kShortDecimals; k++, p *= 10) {
     double scaled = a * p;
     if (scaled >= 1e15) return 0;
-    double m = (scaled + 0x1p52) - 0x1p52;   // to the nearest integer, below 2^52
+    double m = nearest_integer(scaled);
     if (std::fabs(scaled - m) > scaled * 1e-15 || m / p != a) continue;   // cheap test first
-    char digits[24];
-    auto r = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(m));
-    size_t n = static_cast<size_t>(r.ptr - digits);
-    int exp = static_cast<int>(n) - 1 - k;
-    while (n > 1 && digits[n - 1] == '0') n--;
-    return lay_out_fixed(v < 0, digits, n, exp, out);
+    return lay_out_decimal(v < 0, static_cast<uint64_t>(m), k, out);
   }
   return 0;
 }
