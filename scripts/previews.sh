@@ -8,7 +8,7 @@ cmake --build "$top/build-example" --target zonecut zonecut-preview -j"$(nproc)"
 mkdir -p "$top/docs"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for example in square: concave: exempt:-e25; do
+for example in square: concave: exempt:-e25 ellipses:; do
   name=${example%%:*} args=${example#*:}
   cp "$top/examples/$name.txt" "$work/jwc_temp.txt"
   (cd "$work" && "$top/build-example/zonecut" -u -c $args)

@@ -57,11 +57,13 @@ def kind_and_numbers(record):
 
 
 def arc_range(v):
-    """The range an arc record's pieces must tile, as the program folds it."""
+    """The range an arc record's pieces must tile, as the program folds it:
+    a circle's tilt turns its angles, an ellipse's angles are its own."""
     if len(v) == 3:
         return 0.0, 360.0
-    start, end = (v[3] + v[6]) % 360, (v[4] + v[6]) % 360
-    end = 360.0 if end == 0 and v[4] + v[6] > 0 else end
+    turn = v[6] if v[5] == 1 else 0.0
+    start, end = (v[3] + turn) % 360, (v[4] + turn) % 360
+    end = 360.0 if end == 0 and v[4] + turn > 0 else end
     return (0.0, 360.0) if start == end else (start, end)
 
 
@@ -131,7 +133,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="zonecut-halves-")
     failed = figures = 0
     for seed in range(files):
-        data = gen_exchange.make_file(seed, 3 + seed % 97, tagged=True, ellipses=False)
+        data = gen_exchange.make_file(seed, 3 + seed % 97, tagged=True)
         text = data.decode("ascii").split("\r\n")
         sources = tagged_records(text)
         tolerance = 0.00032 * scale_of(text)

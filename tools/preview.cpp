@@ -116,7 +116,7 @@ void add_to_box(const Drawing& d, Box* box) {
     if (f.kind == kText) box->add(f.v[0] + f.v[2], f.v[1] + f.v[3]);
     if (f.kind == kPoint) box->add(f.v[0], f.v[1]);
     if (f.kind != kArc) continue;
-    double r = std::fabs(f.v[2]);
+    double r = std::fmax(std::fabs(f.v[2]), std::fabs(f.v[2] * f.v[5]));   // the longer semi-axis
     box->add(f.v[0] - r, f.v[1] - r), box->add(f.v[0] + r, f.v[1] + r);
   }
 }

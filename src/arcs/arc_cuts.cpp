@@ -1,13 +1,38 @@
-// The cut angles of one circle: where each polygon edge's line meets the
-// circle, kept when the point lies on the edge and inside the arc's range,
-// as polar angles about the centre in degrees, 0 to 360.
+// The cut angles of one circle or ellipse: where each polygon edge's line
+// meets it, kept when the point lies on the edge and inside the arc's range,
+// as angles about the centre in degrees, 0 to 360. An ellipse is cut in its
+// own frame (centre at the origin, x along its tilted axis, y divided by its
+// flatness), where it is the circle of its radius and the polygon is still a
+// polygon, so the angles found there are its parameter angles.
 #include <algorithm>
 #include <cmath>
 
 #include "region/region.h"
 #include "arcs.h"
 
+// The vertices as the cut sees them, drawing units or frame units, and the
+// centre of the circle among them; filled by collect_arc_cuts.
+static double seen_x[kVertexSlots], seen_y[kVertexSlots];
+static double seen_cx, seen_cy;
+
+static void see_polygon_as_drawn() {
+  for (int k = 1; k <= vertex_count; k++) seen_x[k] = vertex_x[k], seen_y[k] = vertex_y[k];
+  seen_cx = arc_cx, seen_cy = arc_cy;
+}
+
+static void see_polygon_in_ellipse_frame() {
+  double ct = arc_tilt_cos, st = arc_tilt_sin;
+  for (int k = 1; k <= vertex_count; k++) {
+    double dx = vertex_x[k] - arc_cx, dy = vertex_y[k] - arc_cy;
+    seen_x[k] = dx * ct + dy * st;
+    seen_y[k] = (dy * ct - dx * st) / arc_flatness;
+  }
+  seen_cx = 0, seen_cy = 0;
+}
+
 void collect_arc_cuts() {
+  if (is_ellipse()) see_polygon_in_ellipse_frame();
+  else see_polygon_as_drawn();
   for (int k = 1; k < vertex_count; k++) intersect_arc_edge(k, k + 1);
   intersect_arc_edge(vertex_count, 1);
 }
@@ -16,8 +41,8 @@ void collect_arc_cuts() {
 // its meeting points solve x^2 + 2 p x + q = 0. A touching line offers its
 // one point twice; the merge of the ordered cuts makes it one.
 void intersect_arc_edge(int a, int b) {
-  double xa = vertex_x[a], ya = vertex_y[a], xb = vertex_x[b], yb = vertex_y[b];
-  double cx = arc_cx, cy = arc_cy, r = arc_r;
+  double xa = seen_x[a], ya = seen_y[a], xb = seen_x[b], yb = seen_y[b];
+  double cx = seen_cx, cy = seen_cy, r = arc_r;
   if (xa == xb) {
     double x = xa;
     double D = ((-x * x - cx * cx) + r * r) + (2 * x) * cx;
@@ -47,12 +72,12 @@ bool is_angle_on_arc(double angle, double s, double e) {
 
 void accept_arc_crossing(int a, int b, double x, double y) {
   double t = base_tolerance;
-  bool on_edge = std::min(vertex_x[a], vertex_x[b]) - t < x &&
-                 x < std::max(vertex_x[a], vertex_x[b]) + t &&
-                 std::min(vertex_y[a], vertex_y[b]) - t < y &&
-                 y < std::max(vertex_y[a], vertex_y[b]) + t;
+  bool on_edge = std::min(seen_x[a], seen_x[b]) - t < x &&
+                 x < std::max(seen_x[a], seen_x[b]) + t &&
+                 std::min(seen_y[a], seen_y[b]) - t < y &&
+                 y < std::max(seen_y[a], seen_y[b]) + t;
   if (!on_edge) return;
-  double dy = y - arc_cy, dx = x - arc_cx;
+  double dy = y - seen_cy, dx = x - seen_cx;
   if (dx == 0 && dy == 0) return;
   double angle = (std::atan2(dy, dx) * 180) / pi;
   if (angle < 0) angle = 360 + angle;

@@ -1,11 +1,12 @@
-// Arc trimming: a circle or arc record cut by angle where the erase polygon's
-// edges meet it, its outside arcs written back as "ci" records; ellipses pass
-// whole.
+// Arc trimming: a circle, arc or ellipse record cut by angle where the erase
+// polygon's edges meet it, its arcs on the kept side written back as "ci"
+// records; an ellipse is cut by parameter angle in its own frame.
 #pragma once
 
 constexpr int kOffArc = 5;       // is_arc_piece_inside: the piece is not on the arc
 
 int trim_arc();                  // 0: write the record back whole
+bool is_ellipse();               // the record being cut is flattened
 void collect_arc_cuts();
 void intersect_arc_edge(int a, int b);
 void accept_arc_crossing(int a, int b, double x, double y);

@@ -1,6 +1,7 @@
-// Cutting one circle or arc record: the tilt is folded into its angles, the
-// cut angles are sorted and merged, and every arc between neighbouring angles
-// that lies on the record's range and on the kept side is written back.
+// Cutting one circle, arc or ellipse record: a circle's tilt is folded into
+// its angles, the cut angles are sorted and merged, and every arc between
+// neighbouring angles that lies on the record's range and on the kept side
+// is written back.
 #include <cmath>
 
 #include "region/region.h"
@@ -33,6 +34,17 @@ static void write_arc_record(double start, double end) {
   write_figure_record("ci", seven, full ? 3 : 7);
 }
 
+bool is_ellipse() { return arc_flatness != 1; }
+
+// The point of the ellipse at parameter angle a: (r cos a, r f sin a) turned
+// by the tilt about the centre.
+static void place_probe_on_ellipse(double a_degrees) {
+  double a = (pi * a_degrees) / 180;
+  double u = arc_r * std::cos(a), w = (arc_r * std::sin(a)) * arc_flatness;
+  probe_x = arc_cx + (u * arc_tilt_cos - w * arc_tilt_sin);
+  probe_y = arc_cy + (u * arc_tilt_sin + w * arc_tilt_cos);
+}
+
 // An arc through 0 degrees is the piece from its last angle round to its
 // first; so is a piece whose two angles are equal.
 int is_arc_piece_inside(int k) {
@@ -45,8 +57,12 @@ int is_arc_piece_inside(int k) {
     if (mid > 360) mid = mid - 360;
   }
   if (!is_angle_on_arc(mid, arc_start0, arc_end0)) return kOffArc;
-  probe_x = arc_cx + arc_r * std::cos((pi * mid) / 180);
-  probe_y = arc_cy + arc_r * std::sin((pi * mid) / 180);
+  if (is_ellipse()) {
+    place_probe_on_ellipse(mid);
+  } else {
+    probe_x = arc_cx + arc_r * std::cos((pi * mid) / 180);
+    probe_y = arc_cy + arc_r * std::sin((pi * mid) / 180);
+  }
   return is_probe_inside();
 }
 
@@ -80,9 +96,21 @@ void order_arc_cuts() {
   angle_count++;
 }
 
+// An arc whose start and end lie closer than the angular tolerance merges
+// them into one angle; with nothing else in the list, its one piece, from
+// that angle round to its copy, is the arc's whole range and not a piece of
+// no length, and it is written as the record's own range.
+static bool is_range_one_angle() { return angle_count == 3 && arc_angle[1] == arc_angle[2]; }
+
 // Returns the number of pieces kept, in piece slots 1 onward: those on the
 // arc whose middle lies on the kept side.
 static int keep_arcs() {
+  if (is_range_one_angle()) {
+    int inside = is_arc_piece_inside(1);
+    if (inside == kOffArc || !is_on_kept_side(inside)) return 0;
+    arc_piece_start[1] = arc_start0, arc_piece_end[1] = arc_end0;
+    return 1;
+  }
   int count = 0;
   for (int k = 1; k < angle_count - 1; k++) {
     int inside = is_arc_piece_inside(k);
@@ -100,24 +128,34 @@ static int join_at_zero(int count) {
   return count - 1;
 }
 
+// A circle's tilt only turns its angles; an ellipse's angles are measured
+// from its tilted axis, and the tilt stays to be written back.
 static void set_arc_range() {
-  double start = reduce_start(arc_angle[1] + arc_tilt);
-  double end = reduce_end(arc_angle[2] + arc_tilt);
-  arc_tilt = 0;
+  double turn = is_ellipse() ? 0 : arc_tilt;
+  double start = reduce_start(arc_angle[1] + turn);
+  double end = reduce_end(arc_angle[2] + turn);
+  if (!is_ellipse()) arc_tilt = 0;
   if (start == end) start = 0, end = 360;   // a whole turn, whatever its tilt
   arc_angle[1] = arc_start0 = start;
   arc_angle[2] = arc_end0 = end;
 }
 
-// An ellipse (flatness other than 1) is never cut: cutting it as a circle
-// would put the cuts in the wrong places. Neither is a circle of no radius.
+static void set_ellipse_frame() {
+  double ang = (pi * arc_tilt) / 180;
+  arc_tilt_cos = std::cos(ang), arc_tilt_sin = std::sin(ang);
+}
+
+// A flatness of 0 or below is no ellipse to cut: the record passes whole, in
+// the seven-number form. Neither is a radius of 0 or below, which goes back
+// as it came.
 int trim_arc() {
-  if (arc_flatness != 1) {
+  if (!(arc_flatness > 0)) {
     write_z_lines();
     write_arc_record(arc_angle[1], arc_angle[2]);
     return 1;
   }
   if (!(arc_r > 0)) return 0;
+  if (is_ellipse()) set_ellipse_frame();
   set_arc_range();
   angle_count = 3;
   collect_arc_cuts();

@@ -91,6 +91,7 @@ extern double line_x1, line_y1, line_x2, line_y2;   // line: start, end
 extern double arc_cx, arc_cy, arc_r;                // "ci": centre, radius
 extern double arc_flatness, arc_tilt;               // 1 and 0 by default; tilt deg
 extern double arc_start0, arc_end0;                 // normalised range, degrees
+extern double arc_tilt_cos, arc_tilt_sin;           // an ellipse's tilted axis
 extern float group_scale[kScaleGroups];             // "hs": scale of each group
 
 extern double pi;               // atan2(0, -1)

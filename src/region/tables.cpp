@@ -29,6 +29,7 @@ int16_t angle_count;
 double arc_piece_start[kArcAngles], arc_piece_end[kArcAngles];
 double line_x1, line_y1, line_x2, line_y2;
 double arc_cx, arc_cy, arc_r, arc_flatness, arc_tilt, arc_start0, arc_end0;
+double arc_tilt_cos, arc_tilt_sin;
 float group_scale[kScaleGroups];
 double pi, base_tolerance;
 
@@ -69,6 +70,7 @@ static void reset_geometry() {
   line_x1 = line_y1 = line_x2 = line_y2 = 0;
   arc_cx = arc_cy = arc_r = arc_flatness = arc_tilt = 0;
   arc_start0 = arc_end0 = 0;
+  arc_tilt_cos = arc_tilt_sin = 0;
   pi = base_tolerance = 0;
 }
 
