@@ -10,31 +10,60 @@
 #include "region/region.h"
 #include "arcs.h"
 
-// The vertices as the cut sees them, drawing units or frame units, and the
-// centre of the circle among them; filled by collect_arc_cuts.
-static double seen_x[kVertexSlots], seen_y[kVertexSlots];
-static double seen_cx, seen_cy;
+// The vertices as the cut sees them: the drawn ones for a circle, those of
+// the ellipse's frame (frame units, filled for each ellipse) for an
+// ellipse; with the circle's centre among them and the largest coordinate.
+static double frame_x[kVertexSlots], frame_y[kVertexSlots];
+static const double *seen_x = vertex_x, *seen_y = vertex_y;
+static double seen_cx, seen_cy, seen_most;
 
 static void see_polygon_as_drawn() {
-  for (int k = 1; k <= vertex_count; k++) seen_x[k] = vertex_x[k], seen_y[k] = vertex_y[k];
+  seen_x = vertex_x, seen_y = vertex_y;
   seen_cx = arc_cx, seen_cy = arc_cy;
+  const double* box = edge_box[0];
+  seen_most = std::max({std::fabs(box[0]), std::fabs(box[1]), std::fabs(box[2]), std::fabs(box[3])});
 }
 
 static void see_polygon_in_ellipse_frame() {
   double ct = arc_tilt_cos, st = arc_tilt_sin;
+  seen_most = 0;
   for (int k = 1; k <= vertex_count; k++) {
     double dx = vertex_x[k] - arc_cx, dy = vertex_y[k] - arc_cy;
-    seen_x[k] = dx * ct + dy * st;
-    seen_y[k] = (dy * ct - dx * st) / arc_flatness;
+    frame_x[k] = dx * ct + dy * st;
+    frame_y[k] = (dy * ct - dx * st) / arc_flatness;
+    seen_most = std::max({seen_most, std::fabs(frame_x[k]), std::fabs(frame_y[k])});
   }
+  seen_x = frame_x, seen_y = frame_y;
   seen_cx = 0, seen_cy = 0;
+}
+
+// Whether edge (a, b) can offer a crossing, without working one out. Every
+// crossing lies on its edge's box widened by the tolerance, and near the
+// circle: within a rounding error that grows with the coordinates and, for an
+// edge of slope m, with 1 + m^2, so only edges of slope up to kSteepest are
+// judged by their x and only those up to 1 by their y too; a vertical edge's
+// crossing has its exact x and lies near the circle in y as well. The slack
+// is some thousand times those errors.
+constexpr double kSteepest = 100;
+
+static bool may_meet_circle(int a, int b, double slack) {
+  double xa = seen_x[a], ya = seen_y[a], xb = seen_x[b], yb = seen_y[b];
+  double t = base_tolerance, r = arc_r + slack;
+  double run = std::fabs(xa - xb), rise = std::fabs(ya - yb);
+  if (run != 0 && rise > kSteepest * run) return true;
+  if (std::max(xa, xb) + t < seen_cx - r || std::min(xa, xb) - t > seen_cx + r) return false;
+  if (run != 0 && rise > run) return true;
+  return !(std::max(ya, yb) + t < seen_cy - r || std::min(ya, yb) - t > seen_cy + r);
 }
 
 void collect_arc_cuts() {
   if (is_ellipse()) see_polygon_in_ellipse_frame();
   else see_polygon_as_drawn();
-  for (int k = 1; k < vertex_count; k++) intersect_arc_edge(k, k + 1);
-  intersect_arc_edge(vertex_count, 1);
+  double slack = 1e-4 * (std::fabs(seen_cx) + std::fabs(seen_cy) + arc_r + 2 * seen_most + 1);
+  for (int k = 1; k <= vertex_count; k++) {
+    int next = k < vertex_count ? k + 1 : 1;
+    if (may_meet_circle(k, next, slack)) intersect_arc_edge(k, next);
+  }
 }
 
 // A vertical edge (exact comparison) is x = xa; any other is y = m x + k and

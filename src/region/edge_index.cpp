@@ -53,15 +53,15 @@ static void place_edge_line(int k) {
 // one monotone function of each coordinate, clamped to the grid, so a point
 // between two bounds lies in a cell between theirs.
 
-static int cell_of(double v, double origin, double size, int cells) {
-  double t = (v - origin) / size;
+static int cell_of(double v, double origin, double per_size, int cells) {
+  double t = (v - origin) * per_size;
   if (!(t >= 0)) return 0;
   if (t >= cells) return cells - 1;
   return static_cast<int>(t);
 }
 
-static int column_of(double x) { return cell_of(x, grid_x0, grid_cell_w, grid_cols); }
-static int row_of(double y) { return cell_of(y, grid_y0, grid_cell_h, grid_rows); }
+static int column_of(double x) { return cell_of(x, grid_x0, grid_per_w, grid_cols); }
+static int row_of(double y) { return cell_of(y, grid_y0, grid_per_h, grid_rows); }
 
 // The cells of edge k's box widened for collect mode, whose tolerance is the
 // larger of the two modes'.
@@ -73,7 +73,7 @@ static void widened_cells(int k, int cells[4]) {
 
 static bool is_grid_usable() {
   return std::isfinite(grid_x0) && std::isfinite(grid_y0) && grid_cell_w > 0 &&
-         grid_cell_h > 0 && std::isfinite(grid_cell_w) && std::isfinite(grid_cell_h);
+         grid_cell_h > 0 && std::isfinite(1 / grid_cell_w) && std::isfinite(1 / grid_cell_h);
 }
 
 // Counts each cell's edges first, then fills the cells in edge order.
@@ -106,6 +106,7 @@ static void place_grid() {
   grid_cell_w = (reach[2] - grid_x0) / side;
   grid_cell_h = (reach[3] - grid_y0) / side;
   if (!is_grid_usable()) return;
+  grid_per_w = 1 / grid_cell_w, grid_per_h = 1 / grid_cell_h;
   grid_cols = grid_rows = static_cast<int16_t>(side);
   fill_grid();
 }

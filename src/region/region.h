@@ -54,6 +54,7 @@ constexpr int kGridMaxSide = 16;
 constexpr int kGridCells = kGridMaxSide * kGridMaxSide;
 extern int16_t grid_cols, grid_rows;
 extern double grid_x0, grid_y0, grid_cell_w, grid_cell_h;
+extern double grid_per_w, grid_per_h;     // cells per drawing unit
 extern int16_t grid_first[kGridCells + 1];
 extern int16_t grid_edge[kGridCells * kMaxVertices];
 // Scratch of the grid look-up: the last look-up that named each edge.

@@ -14,6 +14,7 @@ double edge_reach[2][kVertexSlots][4];
 double edge_slope[kVertexSlots], edge_offset[kVertexSlots];
 int16_t grid_cols, grid_rows;
 double grid_x0, grid_y0, grid_cell_w, grid_cell_h;
+double grid_per_w, grid_per_h;
 int16_t grid_first[kGridCells + 1];
 int16_t grid_edge[kGridCells * kMaxVertices];
 uint32_t edge_seen[kVertexSlots], look_up_count;
@@ -65,7 +66,7 @@ static void reset_geometry() {
   mode_tolerance[0] = mode_tolerance[1] = 0;
   clear(edge_slope), clear(edge_offset), clear(grid_first), clear(grid_edge), clear(edge_seen);
   grid_cols = grid_rows = 0;
-  grid_x0 = grid_y0 = grid_cell_w = grid_cell_h = 0;
+  grid_x0 = grid_y0 = grid_cell_w = grid_cell_h = grid_per_w = grid_per_h = 0;
   look_up_count = 0;
   line_x1 = line_y1 = line_x2 = line_y2 = 0;
   arc_cx = arc_cy = arc_r = arc_flatness = arc_tilt = 0;
