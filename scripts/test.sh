@@ -29,7 +29,10 @@ cmake --build "$top/build-plain" -j"$jobs" >/dev/null
 python3 "$top/tests/golden.py" --exe "$top/build-plain/zonecut" \
   --preload "$top/build/tests/libfault_preload.so" "$top"/tests/golden/*.case
 python3 "$top/bench/make_exchange.py" "$top/build/bench.txt"
-python3 "$top/bench/compare_builds.py" "$top/build/bench.txt" "$top/build/zonecut" "$top/build-plain/zonecut"
+python3 "$top/bench/make_exchange.py" --vertices 99 "$top/build/bench99.txt"
+for bench in bench bench99; do
+  python3 "$top/bench/compare_builds.py" "$top/build/$bench.txt" "$top/build/zonecut" "$top/build-plain/zonecut"
+done
 
 stage "build (clang++, sanitizers) and test"
 cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_CXX_COMPILER=clang++ \
@@ -57,7 +60,9 @@ bash "$top/scripts/package.sh"
 for arch in i686 x86_64; do
   echo "-- $arch"
   python3 "$top/tests/golden.py" --wine "$top/build-win-$arch/ZONECUT.EXE" "$top"/tests/golden/*.case
-  python3 "$top/bench/compare_builds.py" "$top/build/bench.txt" "$top/build/zonecut" \
-    "$top/build-win-$arch/ZONECUT.EXE"
+  for bench in bench bench99; do
+    python3 "$top/bench/compare_builds.py" "$top/build/$bench.txt" "$top/build/zonecut" \
+      "$top/build-win-$arch/ZONECUT.EXE"
+  done
 done
 python3 "$top/tests/check_package.py" "$top"/dist/zonecut-*-win32.zip "$top"/dist/zonecut-*-win64.zip

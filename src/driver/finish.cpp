@@ -13,40 +13,88 @@
 
 enum LineClass { kOther = 0, kHash = 1, kLineRecord = 2, kPolyline = 3 };
 
-static Line window[3];   // oldest, middle and newest line, in turns
-
-static int classify(const Line* line) {
-  if (line->text[0] == '#') return kHash;
-  if (line->text[0] == ' ') return kLineRecord;
-  if (line->text[0] == 'p' && line->text[1] == 'l') return kPolyline;
+static int classify(const char* text) {
+  if (text[0] == '#') return kHash;
+  if (text[0] == ' ') return kLineRecord;
+  if (text[0] == 'p' && text[1] == 'l') return kPolyline;
   return kOther;
 }
 
-static void set_line(Line* line, const char* text) {
-  line->len = std::strlen(text);
-  std::memcpy(line->text, text, line->len + 1);
+// Every line reaches the new file once and in order; a "pl" line directly
+// followed by one line record and a "#" line is written as "#pl". Only a
+// "pl" line and a line record after it wait for what follows; every other
+// line is written at once. Plain lines, as the record loop writes them, are
+// copied as they stand, in runs of neighbours straight from the buffer; any
+// other line is read as a DOS text line and written anew.
+struct FinalPass {
+  const char* run;    // plain lines not yet written, in the input buffer
+  size_t run_len;
+  Line held[2];       // a "pl" line and the line record after it
+  int held_count;
+  Line line;          // the line being passed, when it is not plain
+};
+
+static FinalPass pass;
+
+static void flush_run() {
+  if (pass.run_len > 0) put_raw(&out_file, pass.run, pass.run_len);
+  pass.run_len = 0;
 }
 
-// Every line reaches the new file once and in order; a "pl" line directly
-// followed by one line record and a "#" line is written as "#pl".
-static int copy_with_single_line_chains() {
-  int cls[3] = {kOther, kOther, kOther};
-  int oldest = 0, middle = 1, newest = 2;
-  for (int i = 0; i < 3; i++) window[i].len = 0;
-  for (unsigned long n = 1;; n++) {
-    int r = read_line(&in_file, &window[newest]);
-    if (r == kReadEnd) break;
-    if (r != kReadLine) return r;
-    cls[newest] = classify(&window[newest]);
-    if (cls[oldest] == kPolyline && cls[middle] == kLineRecord && cls[newest] == kHash) {
-      set_line(&window[oldest], "#pl\n");
-    }
-    if (n >= 3) put_line(&out_file, &window[oldest]);
-    int spare = oldest;
-    oldest = middle, middle = newest, newest = spare;
+// A plain line, CR LF and all, or (text null) pass.line.
+static void write_line(const char* text, size_t len) {
+  if (!text) return flush_run(), put_line(&out_file, &pass.line);
+  if (pass.run_len > 0 && pass.run + pass.run_len == text) {
+    pass.run_len += len;
+    return;
   }
-  put_line(&out_file, &window[oldest]);
-  put_line(&out_file, &window[middle]);
+  flush_run();
+  pass.run = text, pass.run_len = len;
+}
+
+static void hold_line(const char* text, size_t len) {
+  Line* to = &pass.held[pass.held_count++];
+  if (!text) {
+    std::memcpy(to->text, pass.line.text, pass.line.len + 1);
+    to->len = pass.line.len;
+    return;
+  }
+  std::memcpy(to->text, text, len - 2);   // the same line as read_line gives it
+  to->text[len - 2] = '\n', to->text[len - 1] = '\0';
+  to->len = len - 1;
+}
+
+static void release_held(bool single_line_chain) {
+  flush_run();
+  for (int i = 0; i < pass.held_count; i++) {
+    if (i == 0 && single_line_chain) put_text(&out_file, "#pl\n");
+    else put_line(&out_file, &pass.held[i]);
+  }
+  pass.held_count = 0;
+}
+
+static void take_line(const char* text, size_t len, int cls) {
+  if (pass.held_count == 1 && cls == kLineRecord) return hold_line(text, len);
+  if (pass.held_count > 0) release_held(pass.held_count == 2 && cls == kHash);
+  if (cls == kPolyline) return flush_run(), hold_line(text, len);
+  write_line(text, len);
+}
+
+static int copy_with_single_line_chains() {
+  pass.run_len = 0, pass.held_count = 0;
+  for (;;) {
+    const char* text = nullptr;
+    size_t len = 0;
+    if (!take_plain_line(&in_file, &text, &len)) {
+      flush_run();
+      int r = read_line(&in_file, &pass.line);
+      if (r == kReadEnd) break;
+      if (r != kReadLine) return r;
+      text = nullptr;
+    }
+    take_line(text, len, classify(text ? text : pass.line.text));
+  }
+  release_held(false);
   return kReadEnd;
 }
 

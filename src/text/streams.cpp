@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "text.h"
@@ -54,7 +55,11 @@ static bool take_line_bytes(TextIn* in, char* text, size_t* len, bool* too_long)
   size_t avail = in->fill - in->pos;
   const char* lf = static_cast<const char*>(std::memchr(p, '\n', avail));
   size_t seg = lf ? static_cast<size_t>(lf - p) : avail;
-  append_without_cr(text, len, p, seg, too_long);
+  // A whole line that is kept nowhere and fits with its carriage returns
+  // fits without them: only its being there counts.
+  bool counted_only = !text && lf && *len + seg <= kLineMax;
+  if (counted_only) *len += seg;
+  else append_without_cr(text, len, p, seg, too_long);
   in->pos += seg + (lf ? 1 : 0);
   return lf != nullptr;
 }
@@ -78,6 +83,18 @@ int read_line(TextIn* in, Line* line) {
   if (r == kReadLine) line->text[line->len++] = '\n';
   line->text[line->len] = '\0';
   return r;
+}
+
+bool take_plain_line(TextIn* in, const char** text, size_t* len) {
+  const char* p = in->buf + in->pos;
+  size_t avail = in->fill - in->pos;
+  const char* lf = static_cast<const char*>(std::memchr(p, '\n', avail));
+  if (!lf || lf == p || lf - p > static_cast<ptrdiff_t>(kLineMax)) return false;
+  const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(lf - p)));
+  if (cr != lf - 1) return false;
+  *text = p, *len = static_cast<size_t>(lf + 1 - p);
+  in->pos += *len;
+  return true;
 }
 
 int skip_line(TextIn* in) {
@@ -119,7 +136,7 @@ bool flush_text_out(TextOut* out) {
 }
 
 // Copies n bytes as they are, emptying the buffer whenever it fills.
-static void put_raw(TextOut* out, const char* p, size_t n) {
+void put_raw(TextOut* out, const char* p, size_t n) {
   while (n > 0) {
     if (out->fill == sizeof out->buf) flush_buffer(out);
     size_t piece = std::min(n, sizeof out->buf - out->fill);

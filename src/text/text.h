@@ -41,10 +41,16 @@ enum ReadResult { kReadLine, kReadEnd, kReadTooLong, kReadFailed };
 bool open_text_in(TextIn* in, const char* name);
 int read_line(TextIn* in, Line* line);            // a ReadResult
 int skip_line(TextIn* in);                        // the same, keeping nothing
+// The next line as it stands in the buffer, when the buffer holds it whole
+// and it is plain: it ends in CR LF and has no other CR. text points to it,
+// len counts its CR LF; the stream moves past it. False leaves the stream as
+// it was, for read_line.
+bool take_plain_line(TextIn* in, const char** text, size_t* len);
 void close_text_in(TextIn* in);
 bool open_text_out(TextOut* out, const char* name);
 void attach_text_out(TextOut* out, FILE* fp);     // standard output, error
 void put_bytes(TextOut* out, const char* p, size_t n);
+void put_raw(TextOut* out, const char* p, size_t n);   // no LF turned into CR LF
 void put_text(TextOut* out, const char* s);
 void put_int(TextOut* out, long long v);          // "%d" / "%u"
 void put_hex(TextOut* out, long long v);          // "%x" of a C int
