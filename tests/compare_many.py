@@ -4,6 +4,7 @@ each file's share of the options) and checks that they write the same bytes
 and exit alike: the check for a change that must not alter any output.
 
 Usage: compare_many.py PROGRAM_A PROGRAM_B [FILES] [MAX_VERTICES] [OPTIONS...]
+A MAX_VERTICES of 0 takes the files of extreme numbers instead.
 """
 import os
 import shutil
@@ -33,7 +34,8 @@ def main():
     folder = tempfile.mkdtemp(prefix="zonecut-many-")
     failed = 0
     for seed in range(files):
-        data = gen_exchange.make_file(seed, 3 + seed % (most - 2))
+        data = (gen_exchange.make_hostile_file(seed) if most == 0
+                else gen_exchange.make_file(seed, 3 + seed % (most - 2)))
         args = OPTION_SETS[seed % len(OPTION_SETS)] + extra
         if run(a, data, args, folder) != run(b, data, args, folder):
             failed += 1

@@ -13,6 +13,11 @@ which every figure the program judges is preceded by a z line of its own
 leaves out what passes whole in either mode (round solids, figures of no
 length) and, with ellipses=False, ellipses.
 
+make_hostile_file(seed) gives a file of extreme numbers instead: subnormals,
+values near the largest double, nearly vertical edges and lines, scales far
+from 1, for the checks that a change alters no byte even at the edges of
+what doubles hold.
+
 Usage: gen_exchange.py SEED VERTICES OUT
 """
 import math
@@ -130,6 +135,45 @@ def make_file(seed, vertices, figures=60, tagged=False, ellipses=True):
     tags = Tags(tagged)
     for _ in range(figures):
         figure(rng, corners, lines, tags, ellipses)
+    return ("\r\n".join(lines) + "\r\n").encode("ascii")
+
+
+EXTREMES = [0.0, -0.0, 1e-310, 5e-324, 1e-300, 1e300, 1.7e308, -1.7e308, 1e15,
+            123456789012345.6, 1e-9, 3.0000000001]
+
+
+def make_hostile_file(seed):
+    rng = random.Random(seed)
+
+    def value():
+        roll = rng.random()
+        if roll < 0.15:
+            return rng.choice(EXTREMES)
+        return float(rng.randint(-3, 13)) if roll < 0.3 else rng.uniform(-5, 15)
+
+    corners = []
+    for _ in range(rng.choice([3, 4, 5, 8, 20, 40])):
+        x, y = value(), value()
+        if corners and rng.random() < 0.3:   # a nearly vertical edge
+            x = corners[-1][0] + rng.choice([0.0, 1e-12, 5e-324, 1e-9])
+        corners.append((x, y))
+    lines = ["hq", "hs " + rng.choice(["1", "100", "1e-300", "1e300"]) + " 1" * 15]
+    for k, (x, y) in enumerate(corners, 1):
+        lines.append("%-6s%r %r" % ("hp%d%s" % (k, "-" if k > 1 else " "), x, y))
+    lines += ["lc1", "#"]
+    for _ in range(30):
+        roll = rng.random()
+        if roll < 0.5:
+            x1, y1 = value(), value()
+            x2 = x1 + rng.choice([0.0, 1e-12, 5e-324, 1e-9, value()])
+            lines.append(" %r %r %r %r" % (x1, y1, x2, value()))
+        elif roll < 0.8:
+            lines.append("ci %r %r %r %r %r %s %r" % (value(), value(), abs(value()), value(), value(),
+                                                      rng.choice(["1", "0.5", "2", "1e-300"]), value()))
+        elif roll < 0.9:
+            lines.append("pt %r %r" % (value(), value()))
+        else:
+            lines.append('ch %r %r %r %r "t' % (value(), value(), value(), value()))
     return ("\r\n".join(lines) + "\r\n").encode("ascii")
 
 

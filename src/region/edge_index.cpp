@@ -7,9 +7,6 @@
 
 #include "region.h"
 
-// Relative slack, far above the rounding of the few operations it covers.
-constexpr double kSlack = 1e-12;
-
 static void place_edge_box(int k) {
   int next = k < vertex_count ? k + 1 : 1;
   edge_box[k][0] = std::min(vertex_x[k], vertex_x[next]);
@@ -134,28 +131,17 @@ static int take_cell(int c, int n, int16_t* edges) {
   return n;
 }
 
-// How far from the segment's carrier line a crossing may stand: every
-// crossing is worked out on that line (or is the end of an edge lying on
-// it), off it by no more than the rounding of a few operations on numbers no
-// larger than the segment's and the polygon's coordinates.
-static double hair_of(const Segment& s) {
-  const double* p = edge_reach[kCollect][0];
-  double x = std::max({std::fabs(s.reach[0]), std::fabs(s.reach[2]), std::fabs(p[0]), std::fabs(p[2])});
-  double y = std::max({std::fabs(s.reach[1]), std::fabs(s.reach[3]), std::fabs(p[1]), std::fabs(p[3])});
-  return kSlack * (std::fabs(s.slope) * x + std::fabs(s.offset) + y) + 1e-300;
-}
-
 // The rows of column c in which a crossing on the segment can lie: within
 // the hair of its carrier line over the column's x, and within its box.
-static void rows_of_column(const Segment& s, int c, double hair, int rows[2]) {
+static void rows_of_column(const Segment& s, int c, int rows[2]) {
   double low = s.reach[1], high = s.reach[3];
   if (!s.vertical) {
-    double margin = kSlack * (std::fabs(grid_x0) + grid_cell_w * grid_cols);
+    double margin = kHairSlack * (std::fabs(grid_x0) + grid_cell_w * grid_cols);
     double x_low = std::max(s.reach[0], grid_x0 + c * grid_cell_w - margin);
     double x_high = std::min(s.reach[2], grid_x0 + (c + 1) * grid_cell_w + margin);
     double y1 = s.slope * x_low + s.offset, y2 = s.slope * x_high + s.offset;
-    low = std::max(low, std::min(y1, y2) - hair);
-    high = std::min(high, std::max(y1, y2) + hair);
+    low = std::max(low, std::min(y1, y2) - s.hair);
+    high = std::min(high, std::max(y1, y2) + s.hair);
   }
   rows[0] = row_of(low), rows[1] = row_of(high);
 }
@@ -171,11 +157,10 @@ int gather_edges(const Segment& s, bool in_order, int16_t* edges) {
   if (grid_cols == 0 || !is_segment_finite(s)) return all_edges(edges);
   look_up_count++;
   int n = 0;
-  double hair = hair_of(s);
   int first = column_of(s.reach[0]), last = column_of(s.reach[2]);
   for (int c = first; c <= last; c++) {
     int rows[2];
-    rows_of_column(s, c, hair, rows);
+    rows_of_column(s, c, rows);
     for (int r = rows[0]; r <= rows[1]; r++) n = take_cell(r * grid_cols + c, n, edges);
   }
   if (in_order) std::sort(edges, edges + n);

@@ -2,8 +2,20 @@
 // erase polygon. Edge k runs from vertex k to the next one (vertex 1 after
 // the last).
 #include <algorithm>
+#include <cmath>
 
 #include "region.h"
+
+// How far from the segment's carrier line a crossing may stand: every
+// crossing is worked out on that line (or is the end of an edge lying on
+// it), off it by no more than the rounding of a few operations on numbers no
+// larger than the segment's and the polygon's coordinates.
+static double hair_of(const Segment& s) {
+  const double* p = edge_reach[kCollect][0];
+  double x = std::max({std::fabs(s.reach[0]), std::fabs(s.reach[2]), std::fabs(p[0]), std::fabs(p[2])});
+  double y = std::max({std::fabs(s.reach[1]), std::fabs(s.reach[3]), std::fabs(p[1]), std::fabs(p[3])});
+  return kHairSlack * (std::fabs(s.slope) * x + std::fabs(s.offset) + y) + 1e-300;
+}
 
 // The carrier line of the segment is worked out once, with the formulas
 // every edge test used to repeat: the same doubles, so the same crossings.
@@ -18,6 +30,7 @@ Segment make_segment(double x1, double y1, double x2, double y2, int mode) {
   s.vertical = x1 == x2;
   s.slope = s.vertical ? 0 : (y1 - y2) / (x1 - x2);
   s.offset = s.vertical ? 0 : y1 - s.slope * x1;
+  s.hair = hair_of(s);
   return s;
 }
 
@@ -81,21 +94,37 @@ static bool do_reaches_meet(const double a[4], const double b[4]) {
   return std::max(a[0], b[0]) < std::min(a[2], b[2]) && std::max(a[1], b[1]) < std::min(a[3], b[3]);
 }
 
+// Whether a crossing on the segment can lie strictly inside the widened box
+// of an edge: on a vertical segment it has the segment's own x; on any other
+// it lies within the hair of the carrier line, over the x both boxes share.
+// A carrier line too steep for doubles (an infinite hair) proves nothing.
+static bool may_segment_reach(const double reach[4], const Segment& s) {
+  if (s.vertical) return reach[0] < s.x1 && s.x1 < reach[2];
+  if (!std::isfinite(s.hair)) return true;
+  double x1 = std::max(reach[0], s.reach[0]), x2 = std::min(reach[2], s.reach[2]);
+  double y1 = s.slope * x1 + s.offset, y2 = s.slope * x2 + s.offset;
+  return std::min(y1, y2) - s.hair <= reach[3] && reach[1] <= std::max(y1, y2) + s.hair;
+}
+
+static bool may_edge_offer(int k, const Segment& s, int mode) {
+  const double* reach = edge_reach[mode][k];
+  return do_reaches_meet(reach, s.reach) && may_segment_reach(reach, s);
+}
+
 // In collect mode the crossings are appended edge by edge, in edge order,
 // since the merge of close points keeps the one found first.
 void intersect_polygon(const Segment& s, int mode) {
-  const auto& reach = edge_reach[mode];
-  if (!do_reaches_meet(reach[0], s.reach)) return;   // every edge lies in the polygon's box
+  if (!do_reaches_meet(edge_reach[mode][0], s.reach)) return;   // every edge lies in the polygon's box
   if (grid_cols == 0) {
     for (int k = 1; k <= vertex_count; k++) {
-      if (do_reaches_meet(reach[k], s.reach)) intersect_edge(k, s, mode);
+      if (may_edge_offer(k, s, mode)) intersect_edge(k, s, mode);
     }
     return;
   }
   int16_t edges[kVertexSlots];
   int n = gather_edges(s, mode == kCollect, edges);
   for (int i = 0; i < n; i++) {
-    if (do_reaches_meet(reach[edges[i]], s.reach)) intersect_edge(edges[i], s, mode);
+    if (may_edge_offer(edges[i], s, mode)) intersect_edge(edges[i], s, mode);
   }
 }
 

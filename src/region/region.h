@@ -130,13 +130,15 @@ void reset_tables();   // every table and setting back to its start-up value
 // A segment tested against the polygon's edges, drawing units, from
 // (x1, y1) to (x2, y2), with what every edge test needs of it: its box and
 // the box widened for the test's mode (as edge_box and edge_reach) and,
-// unless it is vertical, its carrier line y = slope x + offset.
+// unless it is vertical, its carrier line y = slope x + offset, off which no
+// crossing on it can stand by more than hair.
 struct Segment {
   double x1, y1, x2, y2;
   double box[4], reach[4];
   bool vertical;
-  double slope, offset;
+  double slope, offset, hair;
 };
+constexpr double kHairSlack = 1e-12;   // relative; far above a few roundings
 
 Segment make_segment(double x1, double y1, double x2, double y2, int mode);
 int setup_erase_polygon();                 // 1 ready, -1 unusable
