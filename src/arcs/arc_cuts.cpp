@@ -39,29 +39,38 @@ static void see_polygon_in_ellipse_frame() {
 
 // Whether edge (a, b) can offer a crossing, without working one out. Every
 // crossing lies on its edge's box widened by the tolerance, and near the
-// circle: within a rounding error that grows with the coordinates and, for an
-// edge of slope m, with 1 + m^2, so only edges of slope up to kSteepest are
-// judged by their x and only those up to 1 by their y too; a vertical edge's
-// crossing has its exact x and lies near the circle in y as well. The slack
-// is some thousand times those errors.
-constexpr double kSteepest = 100;
-
+// circle: off it by a rounding error that grows with the coordinates and, for
+// an edge of slope m, with 1 + m^2, to at most 2e-5 of the coordinates for a
+// slope up to kSteepest; the slack is fifty times that. A steeper edge is
+// always worked out; a vertical one's crossings lie nearer still.
 static bool may_meet_circle(int a, int b, double slack) {
   double xa = seen_x[a], ya = seen_y[a], xb = seen_x[b], yb = seen_y[b];
   double t = base_tolerance, r = arc_r + slack;
   double run = std::fabs(xa - xb), rise = std::fabs(ya - yb);
   if (run != 0 && rise > kSteepest * run) return true;
   if (std::max(xa, xb) + t < seen_cx - r || std::min(xa, xb) - t > seen_cx + r) return false;
-  if (run != 0 && rise > run) return true;
   return !(std::max(ya, yb) + t < seen_cy - r || std::min(ya, yb) - t > seen_cy + r);
 }
 
+// The edges are taken in their order, as the cut angles are found in it
+// (equal angles keep their order when sorted, and 0 and -0 are equal). A
+// circle's edges come from the polygon's grid; an ellipse's frame has none.
 void collect_arc_cuts() {
   if (is_ellipse()) see_polygon_in_ellipse_frame();
   else see_polygon_as_drawn();
-  double slack = 1e-4 * (std::fabs(seen_cx) + std::fabs(seen_cy) + arc_r + 2 * seen_most + 1);
-  for (int k = 1; k <= vertex_count; k++) {
-    int next = k < vertex_count ? k + 1 : 1;
+  double slack = 1e-3 * (std::fabs(seen_cx) + std::fabs(seen_cy) + arc_r + 2 * seen_most + 1);
+  int16_t edges[kVertexSlots];
+  int n = 0;
+  if (is_ellipse()) {
+    for (int k = 1; k <= vertex_count; k++) edges[n++] = int16_t(k);
+  } else {
+    double reach = arc_r + slack;
+    double box[] = {arc_cx - reach, arc_cy - reach, arc_cx + reach, arc_cy + reach};
+    n = gather_edges_near(box, edges);
+    std::sort(edges, edges + n);
+  }
+  for (int i = 0; i < n; i++) {
+    int k = edges[i], next = k < vertex_count ? k + 1 : 1;
     if (may_meet_circle(k, next, slack)) intersect_arc_edge(k, next);
   }
 }

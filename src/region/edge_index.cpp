@@ -108,10 +108,20 @@ static void place_grid() {
   fill_grid();
 }
 
+static void list_steep_edges() {
+  steep_count = 0;
+  for (int k = 1; k <= vertex_count; k++) {
+    int next = k < vertex_count ? k + 1 : 1;
+    double run = std::fabs(vertex_x[k] - vertex_x[next]), rise = std::fabs(vertex_y[k] - vertex_y[next]);
+    if (run != 0 && rise > kSteepest * run) steep_edge[steep_count++] = int16_t(k);
+  }
+}
+
 void place_edge_index() {
   for (int k = 1; k <= vertex_count; k++) place_edge_box(k), place_edge_line(k);
   place_reaches();
   place_grid();
+  list_steep_edges();
 }
 
 // ---- Looking edges up -------------------------------------------------------
@@ -164,5 +174,21 @@ int gather_edges(const Segment& s, bool in_order, int16_t* edges) {
     for (int r = rows[0]; r <= rows[1]; r++) n = take_cell(r * grid_cols + c, n, edges);
   }
   if (in_order) std::sort(edges, edges + n);
+  return n;
+}
+
+// The edges whose box widened by the tolerance may meet the given box (min
+// x, min y, max x, max y), and every steep edge, in no particular order.
+int gather_edges_near(const double box[4], int16_t* edges) {
+  if (grid_cols == 0) return all_edges(edges);
+  look_up_count++;
+  int n = 0;
+  for (int i = 0; i < steep_count; i++) {
+    int k = steep_edge[i];
+    edge_seen[k] = look_up_count, edges[n++] = int16_t(k);
+  }
+  int c0 = column_of(box[0]), c1 = column_of(box[2]), r0 = row_of(box[1]), r1 = row_of(box[3]);
+  for (int r = r0; r <= r1; r++)
+    for (int c = c0; c <= c1; c++) n = take_cell(r * grid_cols + c, n, edges);
   return n;
 }

@@ -57,6 +57,10 @@ extern double grid_x0, grid_y0, grid_cell_w, grid_cell_h;
 extern double grid_per_w, grid_per_h;     // cells per drawing unit
 extern int16_t grid_first[kGridCells + 1];
 extern int16_t grid_edge[kGridCells * kMaxVertices];
+// Edges steeper than kSteepest but not vertical, whose crossings with a
+// circle rounding can put far from it (the arc cuts test them all).
+constexpr double kSteepest = 100;
+extern int16_t steep_edge[kVertexSlots], steep_count;
 // Scratch of the grid look-up: the last look-up that named each edge.
 extern uint32_t edge_seen[kVertexSlots], look_up_count;
 // The three rays of the inside test end here, outside the polygon; placed
@@ -149,6 +153,9 @@ void place_edge_index();
 // edges[], ascending when in_order; returns how many. No edge left out could
 // accept a crossing.
 int gather_edges(const Segment& s, bool in_order, int16_t* edges);
+// The edges that may meet a box (min x, min y, max x, max y) within the
+// tolerance, and every steep edge, in no order; returns how many.
+int gather_edges_near(const double box[4], int16_t* edges);
 // Where each edge (1, 2) ... (n, 1) meets the segment, in turn: in collect
 // mode each accepted point is appended to the cut list, in count mode
 // counted. Edges too far from the segment for any crossing to be accepted

@@ -18,6 +18,7 @@ double grid_per_w, grid_per_h;
 int16_t grid_first[kGridCells + 1];
 int16_t grid_edge[kGridCells * kMaxVertices];
 uint32_t edge_seen[kVertexSlots], look_up_count;
+int16_t steep_edge[kVertexSlots], steep_count;
 double ray_target_x[kRayTargets], ray_target_y[kRayTargets];
 double probe_x, probe_y;
 int crossing_count;
@@ -68,6 +69,8 @@ static void reset_geometry() {
   grid_cols = grid_rows = 0;
   grid_x0 = grid_y0 = grid_cell_w = grid_cell_h = grid_per_w = grid_per_h = 0;
   look_up_count = 0;
+  clear(steep_edge);
+  steep_count = 0;
   line_x1 = line_y1 = line_x2 = line_y2 = 0;
   arc_cx = arc_cy = arc_r = arc_flatness = arc_tilt = 0;
   arc_start0 = arc_end0 = 0;
