@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "region/region.h"
+#include "trig/trig.h"
 #include "arcs.h"
 
 // The vertices as the cut sees them: the drawn ones for a circle, those of
@@ -117,7 +118,7 @@ void accept_arc_crossing(int a, int b, double x, double y) {
   if (!on_edge) return;
   double dy = y - seen_cy, dx = x - seen_cx;
   if (dx == 0 && dy == 0) return;
-  double angle = (std::atan2(dy, dx) * 180) / pi;
+  double angle = (portable_atan2(dy, dx) * 180) / pi;
   if (angle < 0) angle = 360 + angle;
   if (!is_angle_on_arc(angle, arc_angle[1], arc_angle[2])) return;
   arc_angle[angle_count] = angle;

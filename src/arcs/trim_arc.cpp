@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "region/region.h"
+#include "trig/trig.h"
 #include "arcs.h"
 
 // Start angles into [0, 360), end angles into [0, 360]: an end of 360 or one
@@ -40,7 +41,9 @@ bool is_ellipse() { return arc_flatness != 1; }
 // by the tilt about the centre.
 static void place_probe_on_ellipse(double a_degrees) {
   double a = (pi * a_degrees) / 180;
-  double u = arc_r * std::cos(a), w = (arc_r * std::sin(a)) * arc_flatness;
+  double sin_a, cos_a;
+  portable_sin_cos(a, &sin_a, &cos_a);
+  double u = arc_r * cos_a, w = (arc_r * sin_a) * arc_flatness;
   probe_x = arc_cx + (u * arc_tilt_cos - w * arc_tilt_sin);
   probe_y = arc_cy + (u * arc_tilt_sin + w * arc_tilt_cos);
 }
@@ -60,8 +63,10 @@ int is_arc_piece_inside(int k) {
   if (is_ellipse()) {
     place_probe_on_ellipse(mid);
   } else {
-    probe_x = arc_cx + arc_r * std::cos((pi * mid) / 180);
-    probe_y = arc_cy + arc_r * std::sin((pi * mid) / 180);
+    double sin_mid, cos_mid;
+    portable_sin_cos((pi * mid) / 180, &sin_mid, &cos_mid);
+    probe_x = arc_cx + arc_r * cos_mid;
+    probe_y = arc_cy + arc_r * sin_mid;
   }
   return is_probe_inside();
 }
@@ -142,7 +147,7 @@ static void set_arc_range() {
 
 static void set_ellipse_frame() {
   double ang = (pi * arc_tilt) / 180;
-  arc_tilt_cos = std::cos(ang), arc_tilt_sin = std::sin(ang);
+  portable_sin_cos(ang, &arc_tilt_sin, &arc_tilt_cos);
 }
 
 // A flatness of 0 or below is no ellipse to cut: the record passes whole, in

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "region/region.h"
+#include "trig/trig.h"
 #include "lines.h"
 
 // A coarse direction of the vector from the segment's end back to its start:
@@ -14,7 +15,7 @@
 int direction_class(double x1, double y1, double x2, double y2) {
   double dx = x1 - x2, dy = y1 - y2;
   if (dx == 0.0 && dy == 0.0) return 0;
-  int t = static_cast<int>(std::atan2(dy, dx));
+  int t = truncated_atan2(dy, dx);
   if (t >= 0 && t < pi / 2) return 1;
   if (!(t < pi / 2) && !(pi < t)) return 2;
   if (!(t < -pi) && !(-pi / 2 < t)) return 3;

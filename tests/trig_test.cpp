@@ -1,0 +1,76 @@
+// The program's own atan2, sin and cos against correctly rounded results
+// worked out in 80-digit decimals (tests/make_trig_vectors.py), bit for bit,
+// and their special values as C gives them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "trig/trig.h"
+
+namespace {
+
+#include "trig_vectors.inc"
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(Trig, Atan2IsCorrectlyRounded) {
+  int wrong = 0;
+  for (const auto& v : kAtan2Vectors) {
+    double got = portable_atan2(v[0], v[1]);
+    if (!same_bits(got, v[2]) && ++wrong <= 5) {
+      ADD_FAILURE() << std::hexfloat << "atan2(" << v[0] << ", " << v[1] << ") = " << got
+                    << ", want " << v[2];
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(Trig, TruncatedAtan2AgreesWithTheRoundedValue) {
+  for (const auto& v : kAtan2Vectors) {
+    EXPECT_EQ(truncated_atan2(v[0], v[1]), static_cast<int>(v[2])) << v[0] << ", " << v[1];
+  }
+  // Just below and at whole radians, where a last bit decides.
+  for (double a : {1.0, 2.0, -1.0, -2.0, 3.0, -3.0}) {
+    for (double b : {std::nextafter(a, 0.0), a, std::nextafter(a, 4 * a)}) {
+      double y = std::sin(b), x = std::cos(b);
+      EXPECT_EQ(truncated_atan2(y, x), static_cast<int>(portable_atan2(y, x))) << b;
+    }
+  }
+}
+
+TEST(Trig, SinAndCosAreCorrectlyRounded) {
+  int wrong = 0;
+  for (const auto& v : kSinCosVectors) {
+    double s = portable_sin(v[0]), c = portable_cos(v[0]);
+    if ((!same_bits(s, v[1]) || !same_bits(c, v[2])) && ++wrong <= 5) {
+      ADD_FAILURE() << std::hexfloat << "x " << v[0] << ": sin " << s << " want " << v[1]
+                    << ", cos " << c << " want " << v[2];
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(Trig, SpecialValuesAsC) {
+  const double inf = std::numeric_limits<double>::infinity(), pi = std::atan2(0.0, -1.0);
+  struct Case {
+    double y, x, want;
+  };
+  const Case cases[] = {
+      {0.0, -1.0, pi},      {-0.0, -1.0, -pi},    {0.0, -0.0, pi},       {-0.0, -0.0, -pi},
+      {0.0, 0.0, 0.0},      {-0.0, 0.0, -0.0},    {0.0, 5.0, 0.0},       {-0.0, 5.0, -0.0},
+      {3.0, 0.0, pi / 2},   {-3.0, -0.0, -pi / 2}, {inf, 2.0, pi / 2},   {-inf, -2.0, -pi / 2},
+      {2.0, inf, 0.0},      {-2.0, inf, -0.0},    {2.0, -inf, pi},       {-2.0, -inf, -pi},
+      {inf, inf, pi / 4},   {-inf, -inf, -3 * pi / 4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(same_bits(portable_atan2(c.y, c.x), c.want)) << c.y << ", " << c.x;
+  }
+  EXPECT_TRUE(std::isnan(portable_atan2(std::nan(""), 1.0)));
+  EXPECT_TRUE(same_bits(portable_sin(-0.0), -0.0));
+  EXPECT_EQ(portable_cos(0.0), 1.0);
+  EXPECT_TRUE(std::isnan(portable_sin(inf)));
+}
+
+}  // namespace
