@@ -2,16 +2,15 @@
 // dropped, taken into the attribute state, or handed on as a figure. A figure
 // that cannot be judged (before the polygon exists, exempt, with a number
 // missing or not finite) is written back unchanged with its z line.
-#include <cstring>
 
 #include "arcs/arcs.h"
 #include "driver.h"
 #include "lines/lines.h"
 #include "region/region.h"
 
-// "he  範囲エラー\n" in Shift-JIS.
 constexpr int kSolidNumbers = 8;   // "sl": two, three or four corners
 
+// "he  範囲エラー\n" in Shift-JIS.
 static const char kRangeError[] = "he  \x94\xcd\x88\xcd\x83\x47\x83\x89\x81\x5b\n";
 
 // The line from its position pos (counted from 1) on; empty past its end.
@@ -78,11 +77,6 @@ static void take_p_record(const Line* line) {
   if (line->text[1] == 'n') put_line(&out_file, line);
   else if (line->text[1] == 't') take_point(line);
   else if (line->text[1] == 'l') polyline_mode = 1;
-}
-
-static void copy_line(Line* to, const Line* from) {
-  std::memcpy(to->text, from->text, from->len + 1);
-  to->len = from->len;
 }
 
 // The header at the end gives the host its first text kind back: the first

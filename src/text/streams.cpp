@@ -97,6 +97,11 @@ bool take_plain_line(TextIn* in, const char** text, size_t* len) {
   return true;
 }
 
+void copy_line(Line* to, const Line* from) {
+  std::memcpy(to->text, from->text, from->len + 1);
+  to->len = from->len;
+}
+
 int skip_line(TextIn* in) {
   size_t len;
   return take_line(in, nullptr, &len);

@@ -46,6 +46,7 @@ int skip_line(TextIn* in);                        // the same, keeping nothing
 // len counts its CR LF; the stream moves past it. False leaves the stream as
 // it was, for read_line.
 bool take_plain_line(TextIn* in, const char** text, size_t* len);
+void copy_line(Line* to, const Line* from);
 void close_text_in(TextIn* in);
 bool open_text_out(TextOut* out, const char* name);
 void attach_text_out(TextOut* out, FILE* fp);     // standard output, error
