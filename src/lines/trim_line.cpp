@@ -54,7 +54,7 @@ void order_cut_points() {
 static bool texts_equal(double a, double b) {
   if (a == b) return std::signbit(a) == std::signbit(b);
   if (std::fabs(a - b) > 2e-14 * std::max(std::fabs(a), std::fabs(b))) return false;
-  char ta[32], tb[32];
+  char ta[kFormatRoom], tb[kFormatRoom];
   size_t na = format_g15(a, ta), nb = format_g15(b, tb);
   return na == nb && std::memcmp(ta, tb, na) == 0;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -121,11 +122,15 @@ static const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
 template <typename T>
 static size_t scan_plain_decimal(const char* s, T* v) {
   const char* p = (*s == '+' || *s == '-') ? s + 1 : s;
-  uint64_t m = 0;
-  int digits = 0, decimals = 0;
-  for (; is_digit(*p); p++, digits++) m = m * 10 + static_cast<uint64_t>(*p - '0');
+  uint64_t m = 0;   // wraps past 19 digits, which are too many anyway
+  const char* whole = p;
+  for (; is_digit(*p); p++) m = m * 10 + static_cast<uint64_t>(*p - '0');
+  int digits = static_cast<int>(p - whole), decimals = 0;
   if (*p == '.') {
-    for (p++; is_digit(*p); p++, digits++, decimals++) m = m * 10 + static_cast<uint64_t>(*p - '0');
+    const char* fraction = ++p;
+    for (; is_digit(*p); p++) m = m * 10 + static_cast<uint64_t>(*p - '0');
+    decimals = static_cast<int>(p - fraction);
+    digits += decimals;
   }
   char next = lower(*p);
   int most = std::is_same<T, float>::value ? kFastFloatDigits : kFastDigits;
@@ -187,56 +192,75 @@ bool scan_int(const char* s, int base, long long* v) {
 }
 
 // Most coordinates are short decimals: v is the double nearest to m / 10^k for
-// an integer m below 10^15 and a few decimals k. Then "%.15g" prints m's
+// an integer m below 10^15 and at most six decimals k. Then "%.15g" prints m's
 // digits with k decimals: v, a normal double, lies within half an ulp (under
 // 1.2e-16 relative) of m / 10^k, well inside half a unit of the 15th digit
-// (at least 5e-16 relative), so rounding v to 15 digits gives m back. The
-// first k that fits leaves no trailing zero. Returns 0 for any other value,
-// which the general path prints.
+// (at least 5e-16 relative), so rounding v to 15 digits gives m back. With
+// |v| below 10^9, |v| 10^6 stays below 10^15: its nearest integer is m times
+// a power of ten, whose trailing zeros give k. The division then checks that
+// m / 10^k does round to v. Returns 0 for any other value, which the general
+// path prints.
 constexpr int kShortDecimals = 6;
-static const uint64_t kIntPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+constexpr double kShortDecimalsBelow = 1e9;
 
 static double nearest_integer(double v) { return (v + 0x1p52) - 0x1p52; }   // 0 <= v < 2^52
 
-// A short decimal times 10^6 lies within 2.3e-16 of its own size of an
-// integer; most other values do not, and need no trial of each k.
-static bool may_be_short_decimal(double a) {
-  if (a >= 1e9) return true;
-  double scaled = a * 1e6;
-  return std::fabs(scaled - nearest_integer(scaled)) <= scaled * 1e-15;
+// "00" to "99", two digits a step.
+static const char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+static char* put_pair(uint64_t two_digits, char* p) {
+  std::memcpy(p - 2, kDigitPairs + 2 * two_digits, 2);
+  return p - 2;
 }
 
-// "%g"'s fixed layout of m / 10^k, k the fewest decimals: the whole part,
-// then the k decimals with their leading zeros.
-static size_t lay_out_decimal(bool negative, uint64_t m, int k, char* out) {
-  char* o = out;
-  if (negative) *o++ = '-';
-  uint64_t p = kIntPowersOfTen[k];
-  o = std::to_chars(o, o + 24, m / p).ptr;
-  if (k == 0) return static_cast<size_t>(o - out);
-  *o++ = '.';
-  uint64_t fraction = m % p;
-  for (int i = k - 1; i >= 0; i--) o[i] = char('0' + fraction % 10), fraction /= 10;
-  return static_cast<size_t>(o + k - out);
+// The digits of m backwards from end, with a point before the last k.
+static char* lay_out_backwards(uint64_t m, int k, char* end) {
+  char* p = end;
+  int i = 0;
+  for (; i + 2 <= k; i += 2) p = put_pair(m % 100, p), m /= 100;
+  if (i < k) *--p = char('0' + m % 10), m /= 10;
+  if (k > 0) *--p = '.';
+  for (; m >= 100; m /= 100) p = put_pair(m % 100, p);
+  if (m >= 10) return put_pair(m, p);
+  *--p = char('0' + m);
+  return p;
+}
+
+// The fewest decimals: m loses its trailing zeros, four, two and one at a
+// time, but never more than k of them (at most 7 in all).
+static int drop_trailing_zeros(uint64_t* m, int k) {
+  if (k >= 4 && *m % 10000 == 0) *m /= 10000, k -= 4;
+  if (k >= 2 && *m % 100 == 0) *m /= 100, k -= 2;
+  if (k >= 1 && *m % 10 == 0) *m /= 10, k -= 1;
+  return k;
+}
+
+// m / 10^k in "%g"'s fixed layout, k >= 0 the fewest decimals, into out.
+static size_t lay_out_fixed(bool negative, uint64_t m, int k, char* out) {
+  char text[2 * kFormatRoom];   // laid out to end at kFormatRoom, copied whole
+  char* p = lay_out_backwards(m, k, text + kFormatRoom);
+  if (negative) *--p = '-';
+  std::memcpy(out, p, kFormatRoom);
+  return static_cast<size_t>(text + kFormatRoom - p);
 }
 
 static size_t format_short_decimal(double v, char* out) {
   double a = std::fabs(v);
-  if (!(a >= 1e-4 && a < 1e15)) return 0;   // "%g" prints these in fixed form
-  if (!may_be_short_decimal(a)) return 0;
-  double p = 1;
-  for (int k = 0; k <= kShortDecimals; k++, p *= 10) {
-    double scaled = a * p;
-    if (scaled >= 1e15) return 0;
-    double m = nearest_integer(scaled);
-    if (std::fabs(scaled - m) > scaled * 1e-15 || m / p != a) continue;   // cheap test first
-    return lay_out_decimal(v < 0, static_cast<uint64_t>(m), k, out);
-  }
-  return 0;
+  if (!(a >= 1e-4 && a < kShortDecimalsBelow)) return 0;   // "%g" prints these in fixed form
+  double scaled = a * 1e6;
+  double m = nearest_integer(scaled);
+  if (std::fabs(scaled - m) > scaled * 1e-15) return 0;   // cheap test first
+  uint64_t digits = static_cast<uint64_t>(m);
+  int k = drop_trailing_zeros(&digits, kShortDecimals);
+  if (static_cast<double>(digits) / kPowersOfTen[k] != a) return 0;
+  return lay_out_fixed(v < 0, digits, k, out);
 }
 
 size_t format_g15(double v, char* out) {
   if (size_t n = format_short_decimal(v, out)) return n;
-  auto r = std::to_chars(out, out + 32, v, std::chars_format::general, 15);
+  auto r = std::to_chars(out, out + kFormatRoom, v, std::chars_format::general, 15);
   return static_cast<size_t>(r.ptr - out);
 }

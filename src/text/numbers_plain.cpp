@@ -32,5 +32,5 @@ bool scan_int(const char* s, int base, long long* v) {
 }
 
 size_t format_g15(double v, char* out) {
-  return static_cast<size_t>(std::snprintf(out, 32, "%.15g", v));
+  return static_cast<size_t>(std::snprintf(out, kFormatRoom, "%.15g", v));
 }

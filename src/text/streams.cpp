@@ -190,12 +190,12 @@ void put_hex(TextOut* out, long long v) {
 
 // Formatted straight into the buffer, which keeps room for the longest text.
 void put_coord(TextOut* out, double v) {
-  constexpr size_t kCoordRoom = 40;
-  if (sizeof out->buf - out->fill < kCoordRoom) flush_buffer(out);
+  constexpr size_t kPadding = 16;
+  if (sizeof out->buf - out->fill < kFormatRoom + kPadding) flush_buffer(out);
   char* text = out->buf + out->fill;
   size_t n = format_g15(v, text);
-  while (n < 15) text[n++] = ' ';
-  out->fill += n;
+  std::memcpy(text + n, "                ", kPadding);   // to 15 columns; bytes past fill are scratch
+  out->fill += n < 15 ? 15 : n;
 }
 
 bool close_text_out(TextOut* out) {

@@ -68,5 +68,6 @@ int scan_doubles(const char* s, double* const fields[], int n);  // items read
 int scan_floats(const char* s, float* fields, int n);            // n <= kMostFloats
 bool scan_int(const char* s, int base, long long* v);  // base 10 or 16
 int16_t wrap_int16(long long v);                       // stored as a C int16
+constexpr size_t kFormatRoom = 32;                     // bytes format_g15 may write
 size_t format_g15(double v, char* out);                // "%.15g", no NUL
 bool all_finite(const double* v, int n);
