@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "lines/lines.h"
 #include "region/region.h"
@@ -42,6 +43,65 @@ TEST(InsideTest, VerticesEdgesAndCornersOfTheSquare) {
   for (const Probe& p : probes) {
     EXPECT_EQ(is_midpoint_inside(p.x, p.y, p.x, p.y), p.inside) << p.x << ", " << p.y;
   }
+}
+
+// Star-shaped polygons of 3 to 99 vertices, at several sizes and offsets,
+// some with edges snapped level or upright; each ray aimed at or just past a
+// vertex must count with the fan what it counts over every edge.
+void set_up_random_polygon(uint64_t* bits, int n, double size, double offset) {
+  reset_tables();
+  pi = std::atan2(0.0, -1.0);
+  base_tolerance = 0.00032;
+  group_scale[0] = 1;
+  auto next = [bits] {
+    *bits ^= *bits << 13, *bits ^= *bits >> 7, *bits ^= *bits << 17;
+    return static_cast<double>(*bits >> 11) * 0x1p-53;
+  };
+  bool snap = next() < 0.3;
+  for (int k = 1; k <= n; k++) {
+    double angle = 2 * pi * (k - 1 + 0.8 * next()) / n, radius = size * (0.3 + 0.7 * next());
+    vertex_x[k] = offset + radius * std::cos(angle), vertex_y[k] = offset + radius * std::sin(angle);
+    if (snap && k > 1 && next() < 0.5) {
+      if (next() < 0.5) vertex_x[k] = vertex_x[k - 1];
+      else vertex_y[k] = vertex_y[k - 1];
+    }
+  }
+  vertex_count = static_cast<int16_t>(n);
+  ASSERT_EQ(setup_erase_polygon(), 1);
+}
+
+int count_without_fan(int t) {
+  int16_t ready = fan_ready;
+  fan_ready = 0;
+  int n = count_ray_crossings(t);
+  fan_ready = ready;
+  return n;
+}
+
+TEST(InsideTest, FanCountsWhatEveryEdgeWouldCount) {
+  uint64_t bits = 0x2545F4914F6CDD1Dull;
+  const double sizes[] = {1e-2, 1, 300, 1e5};
+  const double offsets[] = {0, 500, -1e5, 1e6};
+  const double reaches[] = {0.5, 0.999999999, 1, 1.000000001, 1.5, 4};
+  int fanned_polygons = 0;
+  for (int round = 0; round < 160; round++) {
+    int n = 3 + round % 97;
+    set_up_random_polygon(&bits, n, sizes[round % 4], offsets[(round / 4) % 4]);
+    fanned_polygons += fan_ready;
+    for (int k = 1; k <= vertex_count; k++) {
+      for (int t = 0; t < kRayTargets; t++) {
+        for (double reach : reaches) {   // along the ray from target t through vertex k
+          probe_x = ray_target_x[t] + reach * (vertex_x[k] - ray_target_x[t]);
+          probe_y = ray_target_y[t] + reach * (vertex_y[k] - ray_target_y[t]);
+          for (int r = 0; r < kRayTargets; r++) {
+            ASSERT_EQ(count_ray_crossings(r), count_without_fan(r))
+                << "polygon " << round << " vertex " << k << " reach " << reach << " ray " << r;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(fanned_polygons, 160);
 }
 
 struct Crossings {

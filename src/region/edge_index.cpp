@@ -117,11 +117,85 @@ static void list_steep_edges() {
   }
 }
 
+// ---- The fans ----------------------------------------------------------------
+// An accepted crossing C on a ray from the probe P to target T stands inside
+// an edge's widened box and within the ray's hair h of its carrier line,
+// which passes within a thousandth of h of P and T (the rounding of its slope
+// and offset). On the true line through T and P every point right of T has
+// P's direction u; a point e above or below it, at a + b = (x - tx) +
+// (y - ty) from T, has u off by e / ((a + b)(1 + slope)): with the slope
+// positive, at most 2 h / fan_near. Inside a box right of and above T, u
+// grows with y and falls with x, so the box's directions run from its lower
+// right corner to its upper left one. kFanSlack covers the rounding of each
+// u, a few units of 2^-53.
+
+static double direction_from(int t, double x, double y) {
+  double dx = x - ray_target_x[t], dy = y - ray_target_y[t];
+  return dy / (dx + dy);
+}
+
+// Monotone in u, clamped to the fan: a direction between two bounds lies in a
+// bucket between theirs.
+static int bucket_of(int t, double u) {
+  double v = (u - fan_u0[t]) * fan_per_u[t];
+  if (!(v >= 0)) return 0;
+  if (v >= kFanBuckets) return kFanBuckets - 1;
+  return static_cast<int>(v);
+}
+
+static void edge_buckets(int t, int k, int range[2]) {
+  const double* reach = edge_reach[kCount][k];
+  range[0] = bucket_of(t, direction_from(t, reach[2], reach[1]) - kFanSlack);
+  range[1] = bucket_of(t, direction_from(t, reach[0], reach[3]) + kFanSlack);
+}
+
+// The fan needs the whole widened polygon box right of and above the target,
+// and directions that doubles tell apart.
+static bool place_fan_span(int t) {
+  const double* reach = edge_reach[kCount][0];
+  double dx = reach[0] - ray_target_x[t], dy = reach[1] - ray_target_y[t];
+  if (!(dx > 0 && dy > 0 && std::isfinite(dx + dy))) return false;
+  fan_near[t] = (dx + dy) * (1 - 1e-9);
+  double u0 = direction_from(t, reach[2], reach[1]), u1 = direction_from(t, reach[0], reach[3]);
+  if (!(std::isfinite(u0) && std::isfinite(u1) && u1 > u0)) return false;
+  fan_u0[t] = u0;
+  fan_per_u[t] = kFanBuckets / (u1 - u0);
+  return std::isfinite(fan_per_u[t]);
+}
+
+// Counts each bucket's edges first, then fills the buckets in edge order.
+static void fill_fan(int t) {
+  int16_t* first = fan_first[t];
+  for (int b = 0; b <= kFanBuckets; b++) first[b] = 0;
+  int range[2];
+  for (int k = 1; k <= vertex_count; k++) {
+    edge_buckets(t, k, range);
+    for (int b = range[0]; b <= range[1]; b++) first[b + 1]++;
+  }
+  for (int b = 0; b < kFanBuckets; b++) first[b + 1] = int16_t(first[b + 1] + first[b]);
+  int16_t fill[kFanBuckets];
+  for (int b = 0; b < kFanBuckets; b++) fill[b] = first[b];
+  for (int k = 1; k <= vertex_count; k++) {
+    edge_buckets(t, k, range);
+    for (int b = range[0]; b <= range[1]; b++) fan_edge[t][fill[b]++] = int16_t(k);
+  }
+}
+
+static void place_fans() {
+  fan_ready = 0;
+  for (int t = 0; t < kRayTargets; t++) {
+    if (!place_fan_span(t)) return;
+  }
+  for (int t = 0; t < kRayTargets; t++) fill_fan(t);
+  fan_ready = 1;
+}
+
 void place_edge_index() {
   for (int k = 1; k <= vertex_count; k++) place_edge_box(k), place_edge_line(k);
   place_reaches();
   place_grid();
   list_steep_edges();
+  place_fans();
 }
 
 // ---- Looking edges up -------------------------------------------------------
@@ -131,14 +205,19 @@ static int all_edges(int16_t* edges) {
   return vertex_count;
 }
 
-static int take_cell(int c, int n, int16_t* edges) {
-  for (int i = grid_first[c]; i < grid_first[c + 1]; i++) {
-    int k = grid_edge[i];
+// Appends list[from] .. list[to - 1] that this look-up has not named yet.
+static int take_listed(const int16_t* list, int from, int to, int n, int16_t* edges) {
+  for (int i = from; i < to; i++) {
+    int k = list[i];
     if (edge_seen[k] == look_up_count) continue;
     edge_seen[k] = look_up_count;
     edges[n++] = int16_t(k);
   }
   return n;
+}
+
+static int take_cell(int c, int n, int16_t* edges) {
+  return take_listed(grid_edge, grid_first[c], grid_first[c + 1], n, edges);
 }
 
 // The rows of column c in which a crossing on the segment can lie: within
@@ -190,5 +269,19 @@ int gather_edges_near(const double box[4], int16_t* edges) {
   int c0 = column_of(box[0]), c1 = column_of(box[2]), r0 = row_of(box[1]), r1 = row_of(box[3]);
   for (int r = r0; r <= r1; r++)
     for (int c = c0; c <= c1; c++) n = take_cell(r * grid_cols + c, n, edges);
+  return n;
+}
+
+int gather_fan_edges(const Segment& ray, int t, int16_t* edges) {
+  if (!fan_ready) return -1;
+  double dx = ray.x1 - ray_target_x[t], dy = ray.y1 - ray_target_y[t];
+  if (!(dx > 0 && dy > 0 && std::isfinite(dx + dy))) return -1;
+  double spread = 2 * ray.hair / fan_near[t] + kFanSlack;
+  if (!std::isfinite(spread)) return -1;
+  double u = dy / (dx + dy);
+  int b0 = bucket_of(t, u - spread), b1 = bucket_of(t, u + spread);
+  look_up_count++;
+  int n = 0;
+  for (int b = b0; b <= b1; b++) n = take_listed(fan_edge[t], fan_first[t][b], fan_first[t][b + 1], n, edges);
   return n;
 }

@@ -111,6 +111,12 @@ static bool may_edge_offer(int k, const Segment& s, int mode) {
   return do_reaches_meet(reach, s.reach) && may_segment_reach(reach, s);
 }
 
+static void try_edges(const int16_t* edges, int n, const Segment& s, int mode) {
+  for (int i = 0; i < n; i++) {
+    if (may_edge_offer(edges[i], s, mode)) intersect_edge(edges[i], s, mode);
+  }
+}
+
 // In collect mode the crossings are appended edge by edge, in edge order,
 // since the merge of close points keeps the one found first.
 void intersect_polygon(const Segment& s, int mode) {
@@ -122,10 +128,19 @@ void intersect_polygon(const Segment& s, int mode) {
     return;
   }
   int16_t edges[kVertexSlots];
-  int n = gather_edges(s, mode == kCollect, edges);
-  for (int i = 0; i < n; i++) {
-    if (may_edge_offer(edges[i], s, mode)) intersect_edge(edges[i], s, mode);
-  }
+  try_edges(edges, gather_edges(s, mode == kCollect, edges), s, mode);
+}
+
+// A ray takes its edges from its target's fan when the fan can tell them.
+int count_ray_crossings(int t) {
+  crossing_count = 0;
+  Segment ray = make_segment(probe_x, probe_y, ray_target_x[t], ray_target_y[t], kCount);
+  if (!do_reaches_meet(edge_reach[kCount][0], ray.reach)) return 0;
+  int16_t edges[kVertexSlots];
+  int n = gather_fan_edges(ray, t, edges);
+  if (n < 0) intersect_polygon(ray, kCount);
+  else try_edges(edges, n, ray, kCount);
+  return crossing_count;
 }
 
 // Three rays from the probe point to the targets outside the polygon; an
@@ -137,9 +152,7 @@ int is_probe_inside() {
   int votes = 0;
   for (int t = 0; t < kRayTargets; t++) {
     if (t == kRayTargets - 1 && votes != 1) break;
-    crossing_count = 0;
-    intersect_polygon(make_segment(probe_x, probe_y, ray_target_x[t], ray_target_y[t], kCount), kCount);
-    votes += crossing_count % 2;
+    votes += count_ray_crossings(t) % 2;
   }
   return votes >= 2 ? 1 : 0;
 }

@@ -61,7 +61,25 @@ extern int16_t grid_edge[kGridCells * kMaxVertices];
 // circle rounding can put far from it (the arc cuts test them all).
 constexpr double kSteepest = 100;
 extern int16_t steep_edge[kVertexSlots], steep_count;
-// Scratch of the grid look-up: the last look-up that named each edge.
+// Every ray of the inside test runs from the probe point to one of the ray
+// targets, which lie below and to the left of the polygon. Seen from target
+// t at (tx, ty), a point (x, y) above and to the right of it lies in the
+// direction u = (y - ty) / ((x - tx) + (y - ty)), 0 < u < 1, growing with the
+// angle. Fan t splits the directions of the polygon's box, widened for count
+// mode, into kFanBuckets buckets from fan_u0[t], fan_per_u[t] buckets per
+// unit of u; bucket b lists the edges whose widened box reaches into it, as
+// fan_edge[t][fan_first[t][b]] up to fan_edge[t][fan_first[t][b + 1]].
+// fan_near[t] is at most (x - tx) + (y - ty) for any point of that box.
+// fan_ready 0: the fans are not placed, and rays try the edges as other
+// segments do.
+constexpr int kFanBuckets = 128;
+constexpr double kFanSlack = 1e-12;   // of u, far above its rounding
+extern int16_t fan_ready;
+extern double fan_u0[kRayTargets], fan_per_u[kRayTargets], fan_near[kRayTargets];
+extern int16_t fan_first[kRayTargets][kFanBuckets + 1];
+extern int16_t fan_edge[kRayTargets][kFanBuckets * kMaxVertices];
+// Scratch of the grid and fan look-ups: the last look-up that named each
+// edge.
 extern uint32_t edge_seen[kVertexSlots], look_up_count;
 // The three rays of the inside test end here, outside the polygon; placed
 // at set-up.
@@ -156,11 +174,16 @@ int gather_edges(const Segment& s, bool in_order, int16_t* edges);
 // The edges that may meet a box (min x, min y, max x, max y) within the
 // tolerance, and every steep edge, in no order; returns how many.
 int gather_edges_near(const double box[4], int16_t* edges);
+// The edges a ray from the probe point to target t may cross within the
+// count tolerance, in no order; -1 when the fan cannot tell. No edge left
+// out could accept a crossing.
+int gather_fan_edges(const Segment& ray, int t, int16_t* edges);
 // Where each edge (1, 2) ... (n, 1) meets the segment, in turn: in collect
 // mode each accepted point is appended to the cut list, in count mode
 // counted. Edges too far from the segment for any crossing to be accepted
 // are passed over.
 void intersect_polygon(const Segment& s, int mode);
+int count_ray_crossings(int t);            // on the ray from the probe point to target t
 int is_probe_inside();                     // three-ray vote on the probe point
 int is_midpoint_inside(double x1, double y1, double x2, double y2);
 int is_piece_inside(int i);                // midpoint of cut points i, i+1
