@@ -134,6 +134,13 @@ std::vector<double> tricky_values() {
     v.insert(v.end(), {p, -p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL), p * 5, p * 1.5});
   }
   for (double d = 0.5; d < 1e17; d *= 10) v.push_back(d + 0.5);  // halfway digits
+  uint64_t near = 0x3C6EF372FE94F82Aull;   // 15 digits and a half, and their neighbours
+  for (int k = 0; k < 20000; k++) {
+    near ^= near << 13, near ^= near >> 7, near ^= near << 17;
+    double digits = static_cast<double>(100000000000000ull + near % 900000000000000ull) + 0.5;
+    double half_way = digits / std::pow(10.0, static_cast<double>(near >> 59) - 4);
+    v.insert(v.end(), {half_way, std::nextafter(half_way, 0.0), std::nextafter(half_way, HUGE_VAL)});
+  }
   uint64_t bits = 0x9E3779B97F4A7C15ull;  // a fixed xorshift sequence of doubles
   for (int k = 0; k < 200000; k++) {
     bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;

@@ -191,19 +191,43 @@ bool scan_int(const char* s, int base, long long* v) {
   return true;
 }
 
-// Most coordinates are short decimals: v is the double nearest to m / 10^k for
-// an integer m below 10^15 and at most six decimals k. Then "%.15g" prints m's
-// digits with k decimals: v, a normal double, lies within half an ulp (under
-// 1.2e-16 relative) of m / 10^k, well inside half a unit of the 15th digit
-// (at least 5e-16 relative), so rounding v to 15 digits gives m back. With
-// |v| below 10^9, |v| 10^6 stays below 10^15: its nearest integer is m times
-// a power of ten, whose trailing zeros give k. The division then checks that
-// m / 10^k does round to v. Returns 0 for any other value, which the general
-// path prints.
-constexpr int kShortDecimals = 6;
-constexpr double kShortDecimalsBelow = 1e9;
+// ---- "%.15g" -------------------------------------------------------------------
+// For 10^-4 <= |v| < 10^14 "%g" prints the fixed layout: with X the decimal
+// exponent of |v| (10^X <= |v| < 10^(X + 1)) and p = 14 - X, N = |v| 10^p
+// rounded to an integer, half to even, gives the 15 digits, the point p
+// places from the right and the trailing zeros dropped. 10^p is an exact
+// double, so |v| 10^p is exactly hi + lo, and N is hi's nearest integer
+// unless hi lies half-way, where the sign of lo decides. N reaches 10^15 only
+// by rounding up to 10^(X + 1), which prints alike. Every other value goes
+// to std::to_chars.
+
+// 10^-4 .. 10^14. The four below 1 are each just above their power of ten,
+// so comparing with them finds X exactly as with the powers themselves.
+static const double kDecades[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
+                                  1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+constexpr int kFirstDecade = -4, kLastDecade = 13;
+static const double kExactScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+static double decade(int x) { return kDecades[x - kFirstDecade]; }
+
+static int decimal_exponent(double a) {   // 10^-4 <= a < 10^14
+  int x = 0;
+  while (x > kFirstDecade && a < decade(x)) x--;
+  while (x < kLastDecade && a >= decade(x + 1)) x++;
+  return x;
+}
 
 static double nearest_integer(double v) { return (v + 0x1p52) - 0x1p52; }   // 0 <= v < 2^52
+
+static uint64_t rounded_digits(double a, int p) {
+  double scale = kExactScales[p];
+  double hi = a * scale, lo = product_error(a, scale, hi);   // hi < 10^15 < 2^50
+  double whole = nearest_integer(hi), rest = hi - whole;      // exact; |rest| <= 1/2
+  if (rest == 0.5 && lo > 0) whole += 1;
+  if (rest == -0.5 && lo < 0) whole -= 1;
+  return static_cast<uint64_t>(whole);
+}
 
 // "00" to "99", two digits a step.
 static const char kDigitPairs[] =
@@ -229,38 +253,31 @@ static char* lay_out_backwards(uint64_t m, int k, char* end) {
   return p;
 }
 
-// The fewest decimals: m loses its trailing zeros, four, two and one at a
-// time, but never more than k of them (at most 7 in all).
+// m loses its trailing zeros, eight, four, two and one at a time, but never
+// more than k of them (at most 15 in all); returns the decimals left.
 static int drop_trailing_zeros(uint64_t* m, int k) {
+  if (k >= 8 && *m % 100000000 == 0) *m /= 100000000, k -= 8;
   if (k >= 4 && *m % 10000 == 0) *m /= 10000, k -= 4;
   if (k >= 2 && *m % 100 == 0) *m /= 100, k -= 2;
   if (k >= 1 && *m % 10 == 0) *m /= 10, k -= 1;
   return k;
 }
 
-// m / 10^k in "%g"'s fixed layout, k >= 0 the fewest decimals, into out.
-static size_t lay_out_fixed(bool negative, uint64_t m, int k, char* out) {
-  char text[2 * kFormatRoom];   // laid out to end at kFormatRoom, copied whole
-  char* p = lay_out_backwards(m, k, text + kFormatRoom);
-  if (negative) *--p = '-';
-  std::memcpy(out, p, kFormatRoom);
-  return static_cast<size_t>(text + kFormatRoom - p);
-}
-
-static size_t format_short_decimal(double v, char* out) {
+static size_t format_fixed(double v, char* out) {
   double a = std::fabs(v);
-  if (!(a >= 1e-4 && a < kShortDecimalsBelow)) return 0;   // "%g" prints these in fixed form
-  double scaled = a * 1e6;
-  double m = nearest_integer(scaled);
-  if (std::fabs(scaled - m) > scaled * 1e-15) return 0;   // cheap test first
-  uint64_t digits = static_cast<uint64_t>(m);
-  int k = drop_trailing_zeros(&digits, kShortDecimals);
-  if (static_cast<double>(digits) / kPowersOfTen[k] != a) return 0;
-  return lay_out_fixed(v < 0, digits, k, out);
+  if (!(a >= 1e-4 && a < 1e14)) return 0;
+  int p = 14 - decimal_exponent(a);
+  uint64_t digits = rounded_digits(a, p);
+  int k = drop_trailing_zeros(&digits, p);
+  char text[2 * kFormatRoom];   // laid out to end at kFormatRoom, copied whole
+  char* start = lay_out_backwards(digits, k, text + kFormatRoom);
+  if (v < 0) *--start = '-';
+  std::memcpy(out, start, kFormatRoom);
+  return static_cast<size_t>(text + kFormatRoom - start);
 }
 
 size_t format_g15(double v, char* out) {
-  if (size_t n = format_short_decimal(v, out)) return n;
+  if (size_t n = format_fixed(v, out)) return n;
   auto r = std::to_chars(out, out + kFormatRoom, v, std::chars_format::general, 15);
   return static_cast<size_t>(r.ptr - out);
 }
