@@ -19,14 +19,18 @@ static double hair_of(const Segment& s) {
 
 // The carrier line of the segment is worked out once, with the formulas
 // every edge test used to repeat: the same doubles, so the same crossings.
+static void place_box(double x1, double y1, double x2, double y2, double tol, double box[4],
+                      double reach[4]) {
+  box[0] = std::min(x1, x2), box[1] = std::min(y1, y2);
+  box[2] = std::max(x1, x2), box[3] = std::max(y1, y2);
+  reach[0] = box[0] - tol, reach[1] = box[1] - tol;
+  reach[2] = box[2] + tol, reach[3] = box[3] + tol;
+}
+
 Segment make_segment(double x1, double y1, double x2, double y2, int mode) {
   Segment s;
   s.x1 = x1, s.y1 = y1, s.x2 = x2, s.y2 = y2;
-  s.box[0] = std::min(x1, x2), s.box[1] = std::min(y1, y2);
-  s.box[2] = std::max(x1, x2), s.box[3] = std::max(y1, y2);
-  double tol = mode_tolerance[mode];
-  s.reach[0] = s.box[0] - tol, s.reach[1] = s.box[1] - tol;
-  s.reach[2] = s.box[2] + tol, s.reach[3] = s.box[3] + tol;
+  place_box(x1, y1, x2, y2, mode_tolerance[mode], s.box, s.reach);
   s.vertical = x1 == x2;
   s.slope = s.vertical ? 0 : (y1 - y2) / (x1 - x2);
   s.offset = s.vertical ? 0 : y1 - s.slope * x1;
@@ -131,11 +135,14 @@ void intersect_polygon(const Segment& s, int mode) {
   try_edges(edges, gather_edges(s, mode == kCollect, edges), s, mode);
 }
 
-// A ray takes its edges from its target's fan when the fan can tell them.
+// A ray takes its edges from its target's fan when the fan can tell them;
+// a ray whose box misses the polygon's is passed by before it is worked out.
 int count_ray_crossings(int t) {
   crossing_count = 0;
+  double box[4], reach[4];
+  place_box(probe_x, probe_y, ray_target_x[t], ray_target_y[t], mode_tolerance[kCount], box, reach);
+  if (!do_reaches_meet(edge_reach[kCount][0], reach)) return 0;
   Segment ray = make_segment(probe_x, probe_y, ray_target_x[t], ray_target_y[t], kCount);
-  if (!do_reaches_meet(edge_reach[kCount][0], ray.reach)) return 0;
   int16_t edges[kVertexSlots];
   int n = gather_fan_edges(ray, t, edges);
   if (n < 0) intersect_polygon(ray, kCount);
