@@ -59,6 +59,14 @@ TEST(ScanDoubles, MatchesSscanfOnPowersOfTenAndNeighbours) {
   }
 }
 
+void expect_printed_as_printf(double v, const std::string& read_from) {
+  char got[40], want[40];
+  size_t n = format_g15(v, got);
+  got[n] = '\0';
+  std::snprintf(want, sizeof want, "%.15g", v);
+  ASSERT_STREQ(got, want) << "read from " << read_from;
+}
+
 // Decimals of 1 to 17 digits with the point anywhere, as doubles and floats:
 // the plain-decimal path and the general one must both agree with sscanf.
 TEST(ScanReals, MatchesSscanfOnRandomDecimals) {
@@ -77,6 +85,21 @@ TEST(ScanReals, MatchesSscanfOnRandomDecimals) {
     ASSERT_EQ(scan_floats(text.c_str(), &f, 1), std::sscanf(text.c_str(), "%g", &want_f)) << text;
     ASSERT_EQ(std::memcmp(&d, &want_d, sizeof d), 0) << text;
     ASSERT_EQ(std::memcmp(&f, &want_f, sizeof f), 0) << text;
+    expect_printed_as_printf(d, text);
+  }
+}
+
+// A value printed right after it was read may come from the text it was
+// read from: in printf's own form or not, it must print as printf prints it.
+TEST(FormatG15, PrintsReadValuesAsPrintf) {
+  for (const char* text : {"402.58", "-402.58", "0.5", ".5", "00.5", "05", "5.", "5.50", "+7",
+                           "0.0001", "-0.0001", "0.00001", "0.00009999", "100", "-0",
+                           "123456789012345", "12345678901234.5", "0.123456789012345",
+                           "1234567890123456", "999999999999999", "1e5", "0x10", "7.000"}) {
+    double v = -7;
+    double* const fields[] = {&v};
+    ASSERT_EQ(scan_doubles(text, fields, 1), 1) << text;
+    expect_printed_as_printf(v, text);
   }
 }
 

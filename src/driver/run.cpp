@@ -63,7 +63,11 @@ int count_lines(const char* source, const char* work, uint16_t* count) {
   }
   uint16_t n = 0;
   int r = kReadLine;
-  while (n <= kRecordLimit && (r = skip_line(&in_file)) == kReadLine) n++;
+  while (n <= kRecordLimit) {
+    n = uint16_t(n + skip_whole_lines(&in_file, kRecordLimit + 1u - n));
+    if (n > kRecordLimit || (r = skip_line(&in_file)) != kReadLine) break;
+    n++;
+  }
   close_text_in(&in_file);
   bool closed = close_text_out(&out_file);
   if (r == kReadTooLong) return fail_run(kStatusFailed, "Line too long", source);

@@ -19,10 +19,7 @@ void write_record_unchanged(const Line* line) {
 
 void write_figure_record(const char* kind, const double* v, int n) {
   put_text(&out_file, kind);
-  for (int k = 0; k < n; k++) {
-    put_text(&out_file, " ");
-    put_coord(&out_file, v[k]);
-  }
+  put_coords(&out_file, v, n);
   put_text(&out_file, "\n");
 }
 

@@ -108,6 +108,51 @@ static bool convert(const char* s, size_t n, T* v) {
   return true;
 }
 
+// ---- Texts already printed ---------------------------------------------------
+// A plain decimal of at most 15 digits is what "%.15g" prints for its value
+// when it is in printf's own form: no "+", one digit before the point unless
+// that digit would be a leading zero ("0.5", not ".5" or "00.5"), no trailing
+// zero after the point, and 10^-4 <= |value|, where "%g" stays fixed. Its
+// value rounded to 15 digits gives the decimal back (the reasoning of the
+// formatter below). Such texts are kept, found by their value's bits, so
+// that a figure written back as it was read is printed without working the
+// digits out again; as "%.15g" is a function of the bits, an entry is never
+// stale. kKnownTexts slots, filled by scan_doubles, read by format_g15.
+constexpr int kKnownTexts = 256;
+constexpr size_t kKnownRoom = 24;   // a sign, 15 digits and a point fit
+
+struct KnownText {
+  uint64_t bits;
+  size_t len;   // 0: an empty slot
+  char text[kKnownRoom];
+};
+static KnownText known_texts[kKnownTexts];
+
+static KnownText* known_slot(uint64_t bits) {
+  return &known_texts[(bits * 0x9E3779B97F4A7C15ull) >> 56];
+}
+
+static uint64_t bits_of(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+static void remember_text(const char* s, size_t len, double v) {
+  KnownText* slot = known_slot(bits_of(v));
+  slot->bits = bits_of(v), slot->len = len;
+  std::memcpy(slot->text, s, len);
+}
+static void remember_text(const char*, size_t, float) {}
+
+// The text s .. end, its whole part from whole, in printf's own form.
+template <typename T>
+static bool is_printed_form(const char* s, const char* whole, const char* end, int decimals, T value) {
+  bool lead = is_digit(whole[0]) && (whole[0] != '0' || !is_digit(whole[1]));
+  bool tail = end[-1] != '.' && (decimals == 0 || end[-1] != '0');
+  return *s != '+' && lead && tail && value >= static_cast<T>(1e-4);
+}
+
 // Most numbers are plain decimals of at most 15 digits: m / 10^k with both
 // exact doubles, whose quotient is the correctly rounded value, as strtod's.
 // A float takes at most 7 digits, so m and 10^k are exact floats and one
@@ -137,7 +182,9 @@ static size_t scan_plain_decimal(const char* s, T* v) {
   if (digits == 0 || digits > most || next == 'e' || next == 'x' || next == '.') return 0;
   T value = static_cast<T>(m) / static_cast<T>(kPowersOfTen[decimals]);
   *v = *s == '-' ? -value : value;
-  return static_cast<size_t>(p - s);
+  size_t len = static_cast<size_t>(p - s);
+  if (is_printed_form(s, whole, p, decimals, value)) remember_text(s, len, *v);
+  return len;
 }
 
 template <typename T>
@@ -277,6 +324,11 @@ static size_t format_fixed(double v, char* out) {
 }
 
 size_t format_g15(double v, char* out) {
+  const KnownText* known = known_slot(bits_of(v));
+  if (known->len > 0 && known->bits == bits_of(v)) {
+    std::memcpy(out, known->text, kKnownRoom);
+    return known->len;
+  }
   if (size_t n = format_fixed(v, out)) return n;
   auto r = std::to_chars(out, out + kFormatRoom, v, std::chars_format::general, 15);
   return static_cast<size_t>(r.ptr - out);

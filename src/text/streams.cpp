@@ -107,6 +107,40 @@ int skip_line(TextIn* in) {
   return take_line(in, nullptr, &len);
 }
 
+// A line that starts and ends in the buffer is no longer than the buffer, so
+// never too long: such lines are only counted, all at once when no more than
+// most of them are left in the buffer.
+static_assert(kIoBuffer <= kLineMax, "a whole line in the buffer may be too long");
+
+// In blocks whose byte-wide counts cannot overflow, which compilers turn
+// into vector compares.
+static size_t count_feeds(const char* p, const char* end) {
+  constexpr size_t kBlock = 128;
+  size_t feeds = 0;
+  for (; end - p >= static_cast<ptrdiff_t>(kBlock); p += kBlock) {
+    uint8_t in_block = 0;
+    for (size_t i = 0; i < kBlock; i++) in_block = uint8_t(in_block + (p[i] == '\n'));
+    feeds += in_block;
+  }
+  for (; p < end; p++) feeds += *p == '\n';
+  return feeds;
+}
+
+size_t skip_whole_lines(TextIn* in, size_t most) {
+  const char* p = in->buf + in->pos;
+  const char* end = in->buf + in->fill;
+  size_t feeds = count_feeds(p, end);
+  if (feeds == 0) return 0;
+  if (feeds <= most) {
+    while (end[-1] != '\n') end--;
+    in->pos = static_cast<size_t>(end - in->buf);
+    return feeds;
+  }
+  for (size_t n = 0; n < most; n++) p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))) + 1;
+  in->pos = static_cast<size_t>(p - in->buf);
+  return most;
+}
+
 void close_text_in(TextIn* in) {
   if (in->fp) std::fclose(in->fp);
   in->fp = nullptr;
@@ -189,13 +223,16 @@ void put_hex(TextOut* out, long long v) {
 }
 
 // Formatted straight into the buffer, which keeps room for the longest text.
-void put_coord(TextOut* out, double v) {
+void put_coords(TextOut* out, const double* v, int n) {
   constexpr size_t kPadding = 16;
-  if (sizeof out->buf - out->fill < kFormatRoom + kPadding) flush_buffer(out);
-  char* text = out->buf + out->fill;
-  size_t n = format_g15(v, text);
-  std::memcpy(text + n, "                ", kPadding);   // to 15 columns; bytes past fill are scratch
-  out->fill += n < 15 ? 15 : n;
+  for (int k = 0; k < n; k++) {
+    if (sizeof out->buf - out->fill < 1 + kFormatRoom + kPadding) flush_buffer(out);
+    char* text = out->buf + out->fill;
+    *text++ = ' ';
+    size_t len = format_g15(v[k], text);
+    std::memcpy(text + len, "                ", kPadding);   // to 15 columns; bytes past fill are scratch
+    out->fill += 1 + (len < 15 ? 15 : len);
+  }
 }
 
 bool close_text_out(TextOut* out) {

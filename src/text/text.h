@@ -41,6 +41,10 @@ enum ReadResult { kReadLine, kReadEnd, kReadTooLong, kReadFailed };
 bool open_text_in(TextIn* in, const char* name);
 int read_line(TextIn* in, Line* line);            // a ReadResult
 int skip_line(TextIn* in);                        // the same, keeping nothing
+// Moves past up to most lines that stand whole in the buffer, fewer when the
+// buffer holds fewer; returns how many. A line the buffer holds only in part
+// is left for skip_line.
+size_t skip_whole_lines(TextIn* in, size_t most);
 // The next line as it stands in the buffer, when the buffer holds it whole
 // and it is plain: it ends in CR LF and has no other CR. text points to it,
 // len counts its CR LF; the stream moves past it. False leaves the stream as
@@ -55,7 +59,7 @@ void put_raw(TextOut* out, const char* p, size_t n);   // no LF turned into CR L
 void put_text(TextOut* out, const char* s);
 void put_int(TextOut* out, long long v);          // "%d" / "%u"
 void put_hex(TextOut* out, long long v);          // "%x" of a C int
-void put_coord(TextOut* out, double v);           // "%-15.15lg"
+void put_coords(TextOut* out, const double* v, int n);   // " %-15.15lg" each
 void put_line(TextOut* out, const Line* line);    // echo, "%s"
 bool flush_text_out(TextOut* out);
 bool close_text_out(TextOut* out);                // false when any write failed
