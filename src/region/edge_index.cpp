@@ -272,7 +272,9 @@ int gather_edges_near(const double box[4], int16_t* edges) {
   return n;
 }
 
-int gather_fan_edges(const Segment& ray, int t, int16_t* edges) {
+// A ray in one bucket takes its list as it stands; over several, each edge
+// once.
+int gather_fan_edges(const Segment& ray, int t, const int16_t** edges, int16_t* scratch) {
   if (!fan_ready) return -1;
   double dx = ray.x1 - ray_target_x[t], dy = ray.y1 - ray_target_y[t];
   if (!(dx > 0 && dy > 0 && std::isfinite(dx + dy))) return -1;
@@ -280,8 +282,14 @@ int gather_fan_edges(const Segment& ray, int t, int16_t* edges) {
   if (!std::isfinite(spread)) return -1;
   double u = dy / (dx + dy);
   int b0 = bucket_of(t, u - spread), b1 = bucket_of(t, u + spread);
+  const int16_t* first = fan_first[t];
+  if (b0 == b1) {
+    *edges = fan_edge[t] + first[b0];
+    return first[b0 + 1] - first[b0];
+  }
   look_up_count++;
   int n = 0;
-  for (int b = b0; b <= b1; b++) n = take_listed(fan_edge[t], fan_first[t][b], fan_first[t][b + 1], n, edges);
+  for (int b = b0; b <= b1; b++) n = take_listed(fan_edge[t], first[b], first[b + 1], n, scratch);
+  *edges = scratch;
   return n;
 }

@@ -143,8 +143,9 @@ int count_ray_crossings(int t) {
   place_box(probe_x, probe_y, ray_target_x[t], ray_target_y[t], mode_tolerance[kCount], box, reach);
   if (!do_reaches_meet(edge_reach[kCount][0], reach)) return 0;
   Segment ray = make_segment(probe_x, probe_y, ray_target_x[t], ray_target_y[t], kCount);
-  int16_t edges[kVertexSlots];
-  int n = gather_fan_edges(ray, t, edges);
+  int16_t scratch[kVertexSlots];
+  const int16_t* edges;
+  int n = gather_fan_edges(ray, t, &edges, scratch);
   if (n < 0) intersect_polygon(ray, kCount);
   else try_edges(edges, n, ray, kCount);
   return crossing_count;

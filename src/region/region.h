@@ -175,9 +175,10 @@ int gather_edges(const Segment& s, bool in_order, int16_t* edges);
 // tolerance, and every steep edge, in no order; returns how many.
 int gather_edges_near(const double box[4], int16_t* edges);
 // The edges a ray from the probe point to target t may cross within the
-// count tolerance, in no order; -1 when the fan cannot tell. No edge left
-// out could accept a crossing.
-int gather_fan_edges(const Segment& ray, int t, int16_t* edges);
+// count tolerance, in no order, as *edges (the fan's own list, or scratch
+// filled); -1 when the fan cannot tell. No edge left out could accept a
+// crossing.
+int gather_fan_edges(const Segment& ray, int t, const int16_t** edges, int16_t* scratch);
 // Where each edge (1, 2) ... (n, 1) meets the segment, in turn: in collect
 // mode each accepted point is appended to the cut list, in count mode
 // counted. Edges too far from the segment for any crossing to be accepted
