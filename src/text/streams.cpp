@@ -146,10 +146,13 @@ void close_text_in(TextIn* in) {
   in->fp = nullptr;
 }
 
+// The stream's own buffer is the only one: each full buffer goes to the
+// file in one write, not split at the C library's buffer size.
 bool open_text_out(TextOut* out, const char* name) {
   out->fp = std::fopen(name, "wb");
   out->failed = false;
   out->fill = 0;
+  if (out->fp) std::setvbuf(out->fp, nullptr, _IONBF, 0);
   return out->fp != nullptr;
 }
 
