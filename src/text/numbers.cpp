@@ -138,10 +138,24 @@ static uint64_t bits_of(double v) {
   return bits;
 }
 
+// As two copies of a fixed size that may overlap, so that nothing past the
+// text is read: 8 bytes for 8 to 16, 4 for 4 to 7.
+static void copy_short_text(char* to, const char* from, size_t len) {
+  if (len >= 8 && len <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + len - 8, from + len - 8, 8);
+  } else if (len >= 4 && len < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + len - 4, from + len - 4, 4);
+  } else {
+    std::memcpy(to, from, len);
+  }
+}
+
 static void remember_text(const char* s, size_t len, double v) {
   KnownText* slot = known_slot(bits_of(v));
   slot->bits = bits_of(v), slot->len = len;
-  std::memcpy(slot->text, s, len);
+  copy_short_text(slot->text, s, len);
 }
 static void remember_text(const char*, size_t, float) {}
 
@@ -164,16 +178,26 @@ constexpr int kFastFloatDigits = 7;
 static const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// Appends the decimal digits at p to m, two at a time while there are two.
+static const char* take_digits(const char* p, uint64_t* m) {
+  uint64_t v = *m;
+  for (; is_digit(p[0]) && is_digit(p[1]); p += 2)
+    v = v * 100 + static_cast<uint64_t>((p[0] - '0') * 10 + (p[1] - '0'));
+  if (is_digit(*p)) v = v * 10 + static_cast<uint64_t>(*p++ - '0');
+  *m = v;
+  return p;
+}
+
 template <typename T>
 static size_t scan_plain_decimal(const char* s, T* v) {
   const char* p = (*s == '+' || *s == '-') ? s + 1 : s;
   uint64_t m = 0;   // wraps past 19 digits, which are too many anyway
   const char* whole = p;
-  for (; is_digit(*p); p++) m = m * 10 + static_cast<uint64_t>(*p - '0');
+  p = take_digits(p, &m);
   int digits = static_cast<int>(p - whole), decimals = 0;
   if (*p == '.') {
     const char* fraction = ++p;
-    for (; is_digit(*p); p++) m = m * 10 + static_cast<uint64_t>(*p - '0');
+    p = take_digits(p, &m);
     decimals = static_cast<int>(p - fraction);
     digits += decimals;
   }
