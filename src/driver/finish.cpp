@@ -55,9 +55,7 @@ static void write_line(const char* text, size_t len) {
 static void hold_line(const char* text, size_t len) {
   Line* to = &pass.held[pass.held_count++];
   if (!text) return copy_line(to, &pass.line);
-  std::memcpy(to->text, text, len - 2);   // the same line as read_line gives it
-  to->text[len - 2] = '\n', to->text[len - 1] = '\0';
-  to->len = len - 1;
+  set_plain_line(to, text, len);
 }
 
 static void release_held(bool single_line_chain) {

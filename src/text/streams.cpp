@@ -78,7 +78,14 @@ static int take_line(TextIn* in, char* text, size_t* len) {
   return kReadLine;
 }
 
+// A plain line whole in the buffer is copied in one piece.
 int read_line(TextIn* in, Line* line) {
+  const char* text;
+  size_t len;
+  if (take_plain_line(in, &text, &len)) {
+    set_plain_line(line, text, len);
+    return kReadLine;
+  }
   int r = take_line(in, line->text, &line->len);
   if (r == kReadLine) line->text[line->len++] = '\n';
   line->text[line->len] = '\0';
@@ -95,6 +102,12 @@ bool take_plain_line(TextIn* in, const char** text, size_t* len) {
   *text = p, *len = static_cast<size_t>(lf + 1 - p);
   in->pos += *len;
   return true;
+}
+
+void set_plain_line(Line* to, const char* text, size_t len) {
+  std::memcpy(to->text, text, len - 2);
+  to->text[len - 2] = '\n', to->text[len - 1] = '\0';
+  to->len = len - 1;
 }
 
 void copy_line(Line* to, const Line* from) {

@@ -50,6 +50,9 @@ size_t skip_whole_lines(TextIn* in, size_t most);
 // len counts its CR LF; the stream moves past it. False leaves the stream as
 // it was, for read_line.
 bool take_plain_line(TextIn* in, const char** text, size_t* len);
+// The line read_line gives for a plain line text .. text + len (CR LF
+// included).
+void set_plain_line(Line* to, const char* text, size_t len);
 void copy_line(Line* to, const Line* from);
 void close_text_in(TextIn* in);
 bool open_text_out(TextOut* out, const char* name);
