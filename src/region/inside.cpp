@@ -17,8 +17,6 @@ static double hair_of(const Segment& s) {
   return kHairSlack * (std::fabs(s.slope) * x + std::fabs(s.offset) + y) + 1e-300;
 }
 
-// The carrier line of the segment is worked out once, with the formulas
-// every edge test used to repeat: the same doubles, so the same crossings.
 static void place_box(double x1, double y1, double x2, double y2, double tol, double box[4],
                       double reach[4]) {
   box[0] = std::min(x1, x2), box[1] = std::min(y1, y2);
@@ -27,6 +25,8 @@ static void place_box(double x1, double y1, double x2, double y2, double tol, do
   reach[2] = box[2] + tol, reach[3] = box[3] + tol;
 }
 
+// The carrier line of the segment is worked out once, with the formulas
+// every edge test used to repeat: the same doubles, so the same crossings.
 Segment make_segment(double x1, double y1, double x2, double y2, int mode) {
   Segment s;
   s.x1 = x1, s.y1 = y1, s.x2 = x2, s.y2 = y2;

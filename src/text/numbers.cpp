@@ -112,12 +112,14 @@ static bool convert(const char* s, size_t n, T* v) {
 // A plain decimal of at most 15 digits is what "%.15g" prints for its value
 // when it is in printf's own form: no "+", one digit before the point unless
 // that digit would be a leading zero ("0.5", not ".5" or "00.5"), no trailing
-// zero after the point, and 10^-4 <= |value|, where "%g" stays fixed. Its
-// value rounded to 15 digits gives the decimal back (the reasoning of the
-// formatter below). Such texts are kept, found by their value's bits, so
-// that a figure written back as it was read is printed without working the
-// digits out again; as "%.15g" is a function of the bits, an entry is never
-// stale. kKnownTexts slots, filled by scan_doubles, read by format_g15.
+// zero after the point, and 10^-4 <= |value|, where "%g" stays fixed. The
+// value, a normal double, lies within half an ulp of the decimal (under
+// 1.2e-16 of it), well inside half a unit of its 15th digit (at least 5e-16
+// of it), so rounding it to 15 digits gives the decimal back. Such texts are
+// kept, found by their value's bits, so that a figure written back as it was
+// read is printed without working the digits out again; as "%.15g" is a
+// function of the bits, an entry is never stale. kKnownTexts slots, filled
+// by scan_doubles, read by format_g15.
 constexpr int kKnownTexts = 256;
 constexpr size_t kKnownRoom = 24;   // a sign, 15 digits and a point fit
 
