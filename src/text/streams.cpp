@@ -264,10 +264,3 @@ bool close_text_out(TextOut* out) {
 int16_t wrap_int16(long long v) {
   return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
 }
-
-bool all_finite(const double* v, int n) {
-  for (int k = 0; k < n; k++) {
-    if (!std::isfinite(v[k])) return false;
-  }
-  return true;
-}

@@ -3,6 +3,7 @@
 // scanf's and printf's rules. Depends on nothing but the C library.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -86,4 +87,9 @@ inline double product_error(double a, double b, double p) {
 }
 constexpr size_t kFormatRoom = 32;                     // bytes format_g15 may write
 size_t format_g15(double v, char* out);                // "%.15g", no NUL
-bool all_finite(const double* v, int n);
+inline bool all_finite(const double* v, int n) {   // inline: asked of every field
+  for (int k = 0; k < n; k++) {
+    if (!std::isfinite(v[k])) return false;
+  }
+  return true;
+}
