@@ -37,12 +37,15 @@ static void write_arc_record(double start, double end) {
 
 bool is_ellipse() { return arc_flatness != 1; }
 
+static void sin_cos_of_degrees(double degrees, double* sin_a, double* cos_a) {
+  portable_sin_cos((pi * degrees) / 180, sin_a, cos_a);
+}
+
 // The point of the ellipse at parameter angle a: (r cos a, r f sin a) turned
 // by the tilt about the centre.
 static void place_probe_on_ellipse(double a_degrees) {
-  double a = (pi * a_degrees) / 180;
   double sin_a, cos_a;
-  portable_sin_cos(a, &sin_a, &cos_a);
+  sin_cos_of_degrees(a_degrees, &sin_a, &cos_a);
   double u = arc_r * cos_a, w = (arc_r * sin_a) * arc_flatness;
   probe_x = arc_cx + (u * arc_tilt_cos - w * arc_tilt_sin);
   probe_y = arc_cy + (u * arc_tilt_sin + w * arc_tilt_cos);
@@ -64,7 +67,7 @@ int is_arc_piece_inside(int k) {
     place_probe_on_ellipse(mid);
   } else {
     double sin_mid, cos_mid;
-    portable_sin_cos((pi * mid) / 180, &sin_mid, &cos_mid);
+    sin_cos_of_degrees(mid, &sin_mid, &cos_mid);
     probe_x = arc_cx + arc_r * cos_mid;
     probe_y = arc_cy + arc_r * sin_mid;
   }
@@ -146,8 +149,7 @@ static void set_arc_range() {
 }
 
 static void set_ellipse_frame() {
-  double ang = (pi * arc_tilt) / 180;
-  portable_sin_cos(ang, &arc_tilt_sin, &arc_tilt_cos);
+  sin_cos_of_degrees(arc_tilt, &arc_tilt_sin, &arc_tilt_cos);
 }
 
 // A flatness of 0 or below is no ellipse to cut: the record passes whole, in

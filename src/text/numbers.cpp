@@ -177,8 +177,10 @@ static bool is_printed_form(const char* s, const char* whole, const char* end, i
 // exponent, a hexadecimal prefix, inf, nan, a second point or more digits).
 constexpr int kFastDigits = 15;
 constexpr int kFastFloatDigits = 7;
-static const double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// 10^0 .. 10^18, every one an exact double: the scanner divides by them, the
+// formatter multiplies by them.
+static const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
 // Appends the decimal digits at p to m, two at a time while there are two.
 static const char* take_digits(const char* p, uint64_t* m) {
@@ -279,8 +281,6 @@ bool scan_int(const char* s, int base, long long* v) {
 static const double kDecades[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
                                   1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
 constexpr int kFirstDecade = -4, kLastDecade = 13;
-static const double kExactScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
-                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
 static double decade(int x) { return kDecades[x - kFirstDecade]; }
 
@@ -294,7 +294,7 @@ static int decimal_exponent(double a) {   // 10^-4 <= a < 10^14
 static double nearest_integer(double v) { return (v + 0x1p52) - 0x1p52; }   // 0 <= v < 2^52
 
 static uint64_t rounded_digits(double a, int p) {
-  double scale = kExactScales[p];
+  double scale = kPowersOfTen[p];
   double hi = a * scale, lo = product_error(a, scale, hi);   // hi < 10^15 < 2^50
   double whole = nearest_integer(hi), rest = hi - whole;      // exact; |rest| <= 1/2
   if (rest == 0.5 && lo > 0) whole += 1;

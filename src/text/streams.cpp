@@ -120,11 +120,6 @@ int skip_line(TextIn* in) {
   return take_line(in, nullptr, &len);
 }
 
-// A line that starts and ends in the buffer is no longer than the buffer, so
-// never too long: such lines are only counted, all at once when no more than
-// most of them are left in the buffer.
-static_assert(kIoBuffer <= kLineMax, "a whole line in the buffer may be too long");
-
 // In blocks whose byte-wide counts cannot overflow, which compilers turn
 // into vector compares.
 static size_t count_feeds(const char* p, const char* end) {
@@ -138,6 +133,11 @@ static size_t count_feeds(const char* p, const char* end) {
   for (; p < end; p++) feeds += *p == '\n';
   return feeds;
 }
+
+// A line that starts and ends in the buffer is no longer than the buffer, so
+// never too long: such lines are only counted, all at once when no more than
+// most of them are left in the buffer.
+static_assert(kIoBuffer <= kLineMax, "a whole line in the buffer may be too long");
 
 size_t skip_whole_lines(TextIn* in, size_t most) {
   const char* p = in->buf + in->pos;
