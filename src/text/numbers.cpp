@@ -295,7 +295,7 @@ static double nearest_integer(double v) { return (v + 0x1p52) - 0x1p52; }   // 0
 
 static uint64_t rounded_digits(double a, int p) {
   double scale = kPowersOfTen[p];
-  double hi = a * scale, lo = product_error(a, scale, hi);   // hi < 10^15 < 2^50
+  double hi = a * scale, lo = exact::product_error(a, scale, hi);   // hi < 10^15 < 2^50
   double whole = nearest_integer(hi), rest = hi - whole;      // exact; |rest| <= 1/2
   if (rest == 0.5 && lo > 0) whole += 1;
   if (rest == -0.5 && lo < 0) whole -= 1;

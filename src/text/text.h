@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "exact/exact.h"
+
 constexpr size_t kLineMax = 65536;   // longest line, CR and LF not counted
 constexpr size_t kIoBuffer = 1 << 16;
 constexpr int kMostFloats = 16;      // scan_floats reads at most this many
@@ -76,15 +78,6 @@ int scan_doubles(const char* s, double* const fields[], int n);  // items read
 int scan_floats(const char* s, float* fields, int n);            // n <= kMostFloats
 bool scan_int(const char* s, int base, long long* v);  // base 10 or 16
 int16_t wrap_int16(long long v);                       // stored as a C int16
-// a b - p exactly, p the double a * b (Dekker's product: each factor split
-// into halves of 26 bits, whose products are exact), for |a|, |b| below
-// 2^996 and products clear of underflow.
-inline double product_error(double a, double b, double p) {
-  double t = 134217729.0 * a, ah = t - (t - a), al = a - ah;   // 2^27 + 1
-  t = 134217729.0 * b;
-  double bh = t - (t - b), bl = b - bh;
-  return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
-}
 constexpr size_t kFormatRoom = 32;                     // bytes format_g15 may write
 size_t format_g15(double v, char* out);                // "%.15g", no NUL
 inline bool all_finite(const double* v, int n) {   // inline: asked of every field

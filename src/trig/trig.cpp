@@ -7,38 +7,18 @@
 #include <cmath>
 #include <cstdint>
 
+#include "exact/exact.h"
 #include "trig.h"
 
 // ---- Double-double arithmetic ---------------------------------------------
 // A value is hi + lo with |lo| at most half an ulp of hi. The error-free
 // transformations below hold in round-to-nearest without fused operations.
 
-struct DD {
-  double hi, lo;
-};
+using DD = exact::Pair;
+using exact::fast_two_sum;
+using exact::two_sum;
 
-static DD two_sum(double a, double b) {
-  double s = a + b, bb = s - a;
-  return {s, (a - (s - bb)) + (b - bb)};
-}
-
-static DD fast_two_sum(double a, double b) {   // |a| >= |b|
-  double s = a + b;
-  return {s, b - (s - a)};
-}
-
-static void split(double a, double* hi, double* lo) {   // |a| < 2^996
-  double t = 134217729.0 * a;   // 2^27 + 1
-  *hi = t - (t - a);
-  *lo = a - *hi;
-}
-
-static DD two_prod(double a, double b) {
-  double p = a * b, ah, al, bh, bl;
-  split(a, &ah, &al);
-  split(b, &bh, &bl);
-  return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
-}
+static DD two_prod(double a, double b) { return exact::two_product(a, b); }
 
 static DD add(DD a, DD b) {
   DD s = two_sum(a.hi, b.hi), t = two_sum(a.lo, b.lo);
