@@ -72,7 +72,7 @@ std::vector<std::pair<double, double>> cut(const Ellipse& e) {
   attach_text_out(&out_file, out);
   arc_cx = e.cx, arc_cy = e.cy, arc_r = e.r, arc_flatness = e.f, arc_tilt = e.tilt;
   arc_angle[1] = e.start, arc_angle[2] = e.end;
-  EXPECT_EQ(trim_arc(), 1);
+  EXPECT_NE(trim_arc(), kPassedBack);
   flush_text_out(&out_file);
   std::rewind(out);
   std::vector<std::pair<double, double>> arcs;

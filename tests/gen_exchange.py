@@ -79,6 +79,26 @@ def other_spot(rng, vertices, x, y):
     return u, v
 
 
+def solid_corners(rng, vertices, a, b):
+    """A line solid, a triangle or quadrilateral of spots (some concave, some
+    with crossing edges), a wall (a thin rectangle along a-b) or a floor
+    that holds the whole polygon."""
+    roll = rng.random()
+    if roll < 0.5:
+        return [a, b] + [spot(rng, vertices) for _ in range(rng.choice([0, 1, 2]))]
+    if roll < 0.75:
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        w = rng.uniform(0.1, 3) / max(math.hypot(dx, dy), 1e-9)
+        return [a, b, (b[0] - w * dy, b[1] + w * dx), (a[0] - w * dy, a[1] + w * dx)]
+    if roll < 0.85:
+        c = spot(rng, vertices)
+        mid = ((a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3)
+        return [a, b, ((mid[0] + b[0]) / 2, (mid[1] + b[1]) / 2), c]   # an arrowhead
+    lo, hi = rng.uniform(-30, -5), rng.uniform(105, 130)
+    floor = [(lo, lo), (hi, lo), (hi, hi), (lo, hi)]
+    return floor if rng.random() < 0.5 else floor[::-1]
+
+
 def figure(rng, vertices, lines, tags, ellipses=True):
     roll = rng.random()
     x, y = spot(rng, vertices)
@@ -114,7 +134,7 @@ def figure(rng, vertices, lines, tags, ellipses=True):
                                                 num(rng.uniform(-5, 5)), len(lines)))
     elif roll < 0.90:
         tags.put(lines)
-        corners = [(x, y), (u, v)] + [spot(rng, vertices) for _ in range(rng.choice([0, 1, 2]))]
+        corners = solid_corners(rng, vertices, (x, y), (u, v))
         lines.append("sl " + " ".join(num(c) for p in corners for c in p))
     elif roll < 0.93:
         if not tags.on:

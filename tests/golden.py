@@ -10,6 +10,8 @@ Case files (tests/golden/*.case) hold many cases:
     status: 0              optional, 0 by default
     fsize: 900             optional, a file-size limit in bytes for the run
     fault: rename          optional, a fault the preload library injects
+    tally: 3 1 5           optional, the host's status line that ends the
+                           answer: figures erased, cut, and kept whole
     mkdir: jwc_temp.$$$    optional, a folder made before the run
     --- in                 the exchange file; no section: there is none
     --- out                the exchange file afterwards; "--- out unchanged"
@@ -79,6 +81,13 @@ def section_bytes(lines):
     return bytes(out)
 
 
+def status_line(args, tally):
+    """The last line of every answer that carries no "he" record."""
+    keep = any(a.lower().startswith(("-o", "/o")) for a in args)
+    text = "h#範囲%sを消去: 消去 %d・切断 %d・そのまま %d" % (("外" if keep else "内",) + tuple(tally))
+    return text.encode("cp932") + b"\r\n"
+
+
 def parse_cases(path):
     cases, case, section = [], None, None
     with open(path, encoding="utf-8") as f:
@@ -106,6 +115,8 @@ def parse_cases(path):
                     case[key] = int(value)
                 elif key in ("fault", "mkdir"):
                     case[key] = value
+                elif key == "tally":
+                    case[key] = [int(n) for n in value.split()]
                 else:
                     raise ValueError("%s: unknown key %r" % (path, key))
     for case in cases:
@@ -113,6 +124,8 @@ def parse_cases(path):
         case["in"] = section_bytes(lines["in"]) if "in" in lines else None
         out = lines.get("out", None)
         case["out"] = case["in"] if out is None else section_bytes(out)
+        if "tally" in case:
+            case["out"] += status_line(case["args"], case["tally"])
         for name in ("stdout", "stderr"):
             case[name] = section_bytes(lines.get(name, []))
         case["work"] = section_bytes(lines["work"]) if "work" in lines else None

@@ -4,11 +4,16 @@ vertices, the run that erases the inside and the run with "-o" that keeps it
 together give back exactly the figures of the input. Every figure carries a
 z line of its own, which comes back before each of its pieces: the pieces of
 a line from the two runs tile the line, the arcs of a circle tile its range,
-and each point, text and filled shape comes back from exactly one run.
+the triangles of a filled triangle or quadrilateral tile it (each a true
+triangle or convex quadrilateral, none overlapping another, their areas
+adding up to the solid's), and each point, text and round fill comes back
+from exactly one run.
 
 Usage: property_test.py PROGRAM [FILES]
 """
 import collections
+import fractions
+import functools
 import math
 import os
 import shutil
@@ -33,7 +38,7 @@ def run(program, data, args, folder):
     if p.returncode != 0:
         raise SystemExit("%s %s: status %d" % (program, args, p.returncode))
     with open(os.path.join(folder, "jwc_temp.txt"), "rb") as f:
-        return f.read().decode("ascii").split("\r\n")[:-1]
+        return f.read().decode("latin-1").split("\r\n")[:-1]
 
 
 def tagged_records(lines):
@@ -108,9 +113,117 @@ def lines_tile(source, pieces):
     return starts == ends and abs(total - length) <= 1e-9 * max(1.0, length) and along
 
 
-def figure_problem(source, outs, tolerance):
+def corners_of(v):
+    return [(v[i], v[i + 1]) for i in range(0, len(v), 2)]
+
+
+def area(ring):
+    return sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(ring, ring[1:] + ring[:1])) / 2
+
+
+def cross(o, a, b):
+    return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+
+
+def segments_cross(a, b, c, d):
+    return cross(a, b, c) * cross(a, b, d) < 0 and cross(c, d, a) * cross(c, d, b) < 0
+
+
+def is_bow_tie_or_flat(ring):
+    if len(ring) == 4 and (segments_cross(*ring[0:2], *ring[2:4]) or
+                           segments_cross(ring[1], ring[2], ring[3], ring[0])):
+        return True
+    return area(ring) == 0
+
+
+def is_convex(ring):
+    turns = [cross(a, b, c) for a, b, c in zip(ring, ring[1:] + ring[:1], ring[2:] + ring[:2])]
+    return all(t > 0 for t in turns) or all(t < 0 for t in turns)
+
+
+def clip_convex(subject, window):
+    """Sutherland-Hodgman: the part of subject inside the convex window."""
+    if area(window) < 0:
+        window = window[::-1]
+    out = subject
+    for a, b in zip(window, window[1:] + window[:1]):
+        src, out = out, []
+        for p, q in zip(src, src[1:] + src[:1]):
+            p_in, q_in = cross(a, b, p) >= 0, cross(a, b, q) >= 0
+            if p_in:
+                out.append(p)
+            if p_in != q_in:
+                t = cross(a, b, p) / (cross(a, b, p) - cross(a, b, q))
+                out.append((p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])))
+        if not out:
+            return []
+    return out
+
+
+def exact_side(a, b, c):
+    f = fractions.Fraction
+    return (f(a[0]) - f(c[0])) * (f(b[1]) - f(c[1])) - (f(a[1]) - f(c[1])) * (f(b[0]) - f(c[0]))
+
+
+def segments_meet(a, b, c, d):
+    def on(p, q, r):
+        return min(p[0], q[0]) <= r[0] <= max(p[0], q[0]) and min(p[1], q[1]) <= r[1] <= max(p[1], q[1])
+    o = [exact_side(a, b, c), exact_side(a, b, d), exact_side(c, d, a), exact_side(c, d, b)]
+    if o[0] * o[1] < 0 and o[2] * o[3] < 0:
+        return True
+    return any(v == 0 and on(*seg, r) for v, seg, r in
+               zip(o, [(a, b), (a, b), (c, d), (c, d)], [c, d, a, b]))
+
+
+def is_simple(ring):
+    """No two edges meet but neighbours at their corner, and none folds back."""
+    n = len(ring)
+    for i in range(n):
+        a, b = ring[i], ring[(i + 1) % n]
+        for j in range(i + 1, n):
+            c, d = ring[j], ring[(j + 1) % n]
+            if j == i + 1 or (i == 0 and j == n - 1):
+                p, q, r = (a, b, d) if j == i + 1 else (c, a, b)
+                if exact_side(p, q, r) == 0 and (q[0] - p[0]) * (r[0] - q[0]) + (q[1] - p[1]) * (r[1] - q[1]) < 0:
+                    return False
+            elif segments_meet(a, b, c, d):
+                return False
+    return True
+
+
+def solid_problem(source, outs, tolerance, polygon_is_simple):
+    """A solid comes back whole from both runs only when it cannot be cut:
+    its edges cross, it has no area, or (where the cut of a polygon whose
+    edges cross each other cannot be made consistent) it is judged whole."""
+    ring = corners_of(kind_and_numbers(source)[1])
+    whole = [outs[0].count(source), outs[1].count(source)]
+    if whole == [1, 1]:
+        if is_bow_tie_or_flat(ring) or not polygon_is_simple():
+            return None
+        return "comes back whole from both runs"
+    pieces = [corners_of(kind_and_numbers(r)[1]) for r in outs[0] + outs[1] if r != source]
+    pieces += [ring] * sum(whole)
+    if any(len(p) not in (3, 4) or not is_convex(p) for p in pieces if p is not ring):
+        return "a piece that is no true triangle or convex quadrilateral"
+    perimeter = sum(math.dist(a, b) for a, b in zip(ring, ring[1:] + ring[:1]))
+    slack = 1e-9 * abs(area(ring)) + tolerance * perimeter
+    total = sum(abs(area(p)) for p in pieces)
+    if abs(total - abs(area(ring))) > slack:
+        return "pieces of area %.12g for a solid of %.12g" % (total, abs(area(ring)))
+    boxes = [(min(x for x, _ in p), min(y for _, y in p), max(x for x, _ in p), max(y for _, y in p))
+             for p in pieces]
+    overlap = sum(abs(area(clip_convex(a, b)))
+                  for i, a in enumerate(pieces) for j, b in enumerate(pieces[i + 1:], i + 1)
+                  if is_convex(b) and boxes[i][0] < boxes[j][2] and boxes[j][0] < boxes[i][2]
+                  and boxes[i][1] < boxes[j][3] and boxes[j][1] < boxes[i][3])
+    return "pieces overlap by %.3g" % overlap if overlap > slack else None
+
+
+def figure_problem(source, outs, tolerance, polygon_is_simple):
     kind, v = kind_and_numbers(source)
     both = outs[0] + outs[1]
+    if kind == "sl" and len(v) in (6, 8):
+        return solid_problem(source, outs, tolerance, polygon_is_simple)
     if kind == "line" or (kind == "sl" and len(v) == 4):
         ok = lines_tile(v, [kind_and_numbers(r)[1] for r in both])
         return None if ok else "the pieces do not tile the line"
@@ -120,6 +233,17 @@ def figure_problem(source, outs, tolerance):
     if [len(outs[0]), len(outs[1])] not in ([1, 0], [0, 1]):
         return "comes back %d and %d times" % (len(outs[0]), len(outs[1]))
     return None
+
+
+def polygon_of(lines):
+    """The erase polygon as the program sets it up: repeated vertices gone."""
+    ring = []
+    for ln in lines:
+        if ln.startswith("hp"):
+            p = tuple(float(t) for t in ln[6:].split()[:2])
+            if p not in ring:
+                ring.append(p)
+    return ring
 
 
 def scale_of(lines):
@@ -137,11 +261,12 @@ def main():
         text = data.decode("ascii").split("\r\n")
         sources = tagged_records(text)
         tolerance = 0.00032 * scale_of(text)
+        simple = functools.lru_cache()(lambda: is_simple(polygon_of(text)))
         erased, kept = run(program, data, [], folder), run(program, data, ["-o"], folder)
         outs = tagged_records(erased), tagged_records(kept)
         for tag, (source,) in sources.items():
             figures += 1
-            why = figure_problem(source, (outs[0].get(tag, []), outs[1].get(tag, [])), tolerance)
+            why = figure_problem(source, (outs[0].get(tag, []), outs[1].get(tag, [])), tolerance, simple)
             if why:
                 failed += 1
                 if failed <= 10:

@@ -5,7 +5,7 @@
 
 constexpr int kOffArc = 5;       // is_arc_piece_inside: the piece is not on the arc
 
-int trim_arc();                  // 0: write the record back whole
+int trim_arc();                  // an Outcome; kPassedBack: write it back whole
 bool is_ellipse();               // the record being cut is flattened
 void collect_arc_cuts();
 void intersect_arc_edge(int a, int b);

@@ -152,6 +152,15 @@ static void set_ellipse_frame() {
   sin_cos_of_degrees(arc_tilt, &arc_tilt_sin, &arc_tilt_cos);
 }
 
+// One piece is the whole figure when it is the record's own range, or when
+// it goes all round (a circle that an edge only touches).
+static int outcome_of(int count) {
+  if (count == 0) return kErased;
+  double start = arc_piece_start[1], end = arc_piece_end[1];
+  bool whole = count == 1 && ((start == arc_start0 && end == arc_end0) || start == end);
+  return whole ? kKeptWhole : kCutUp;
+}
+
 // A flatness of 0 or below is no ellipse to cut: the record passes whole, in
 // the seven-number form. Neither is a radius of 0 or below, which goes back
 // as it came.
@@ -159,9 +168,9 @@ int trim_arc() {
   if (!(arc_flatness > 0)) {
     write_z_lines();
     write_arc_record(arc_angle[1], arc_angle[2]);
-    return 1;
+    return kKeptWhole;
   }
-  if (!(arc_r > 0)) return 0;
+  if (!(arc_r > 0)) return kPassedBack;
   if (is_ellipse()) set_ellipse_frame();
   set_arc_range();
   angle_count = 3;
@@ -170,11 +179,11 @@ int trim_arc() {
   int count = join_at_zero(keep_arcs());
   for (int i = 1; i <= count; i++) {
     double ends[] = {arc_piece_start[i], arc_piece_end[i]};
-    if (!all_finite(ends, 2)) return 0;
+    if (!all_finite(ends, 2)) return kPassedBack;
   }
   for (int i = 1; i <= count; i++) {
     write_z_lines();
     write_arc_record(arc_piece_start[i], arc_piece_end[i]);
   }
-  return 1;
+  return outcome_of(count);
 }

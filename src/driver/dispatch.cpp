@@ -5,10 +5,16 @@
 
 #include "arcs/arcs.h"
 #include "driver.h"
+#include "fills/fills.h"
 #include "lines/lines.h"
 #include "region/region.h"
 
 constexpr int kSolidNumbers = 8;   // "sl": two, three or four corners
+
+// The run's tally for the status line, by Outcome: what became of each
+// figure record read; a record passed back counts as kept whole.
+static int tally[kKeptWhole + 1];
+static bool error_record_written;   // an "he" record stands in the answer
 
 // "he  範囲エラー\n" in Shift-JIS.
 static const char kRangeError[] = "he  \x94\xcd\x88\xcd\x83\x47\x83\x89\x81\x5b\n";
@@ -16,6 +22,14 @@ static const char kRangeError[] = "he  \x94\xcd\x88\xcd\x83\x47\x83\x89\x81\x5b\
 // The line from its position pos (counted from 1) on; empty past its end.
 static const char* field_at(const Line* line, size_t pos) {
   return pos - 1 <= line->len ? line->text + pos - 1 : line->text + line->len;
+}
+
+static void count_figure(int outcome) { tally[outcome == kPassedBack ? kKeptWhole : outcome]++; }
+
+// A figure written back as it came.
+static void pass_back(const Line* line) {
+  write_record_unchanged(line);
+  count_figure(kKeptWhole);
 }
 
 static bool is_before_polygon() { return polygon_pending == kNone; }
@@ -68,8 +82,8 @@ static void take_point(const Line* line) {
   double* const fields[] = {&x, &y, &scale};
   int got = scan_doubles(field_at(line, 3), fields, 3);
   double xy[] = {x, y};
-  if (got < 2 || !all_finite(xy, 2) || is_before_polygon()) return write_record_unchanged(line);
-  erase_point(line, x, y, got == 3);
+  if (got < 2 || !all_finite(xy, 2) || is_before_polygon()) return pass_back(line);
+  count_figure(erase_point(line, x, y, got == 3));
 }
 
 static void take_p_record(const Line* line) {
@@ -92,13 +106,16 @@ static void take_text_kind(const Line* line) {
 }
 
 static void take_circle(const Line* line) {
-  if (is_exempt() || is_before_polygon()) return write_record_unchanged(line);
+  if (is_exempt() || is_before_polygon()) return pass_back(line);
   arc_angle[1] = 0.0, arc_angle[2] = 360.0, arc_flatness = 1.0, arc_tilt = 0.0;
   double* const fields[] = {&arc_cx, &arc_cy, &arc_r, &arc_angle[1],
                             &arc_angle[2], &arc_flatness, &arc_tilt};
   int got = scan_doubles(field_at(line, 3), fields, 7);
   double seven[] = {arc_cx, arc_cy, arc_r, arc_angle[1], arc_angle[2], arc_flatness, arc_tilt};
-  if (got < 3 || !all_finite(seven, 7) || !trim_arc()) write_record_unchanged(line);
+  if (got < 3 || !all_finite(seven, 7)) return pass_back(line);
+  int outcome = trim_arc();
+  if (outcome == kPassedBack) write_record_unchanged(line);
+  count_figure(outcome);
 }
 
 // A text goes whole or stays whole; the record itself is written back.
@@ -106,43 +123,63 @@ static void take_text(const Line* line) {
   double x, y, dx, dy;
   double* const fields[] = {&x, &y, &dx, &dy};
   bool judged = read_figure(line, 3, fields, 4) && !is_before_polygon();
-  if (judged && keep_text(x, y, dx, dy) == 0) return;
-  write_record_unchanged(line);
+  if (judged && keep_text(x, y, dx, dy) == 0) return count_figure(kErased);
+  pass_back(line);
 }
 
 static void take_c_record(const Line* line) {
   begin_figure();
   if (line->text[1] == 'n') take_text_kind(line);
   else if (line->text[1] == 'i') take_circle(line);
+  else if (line->text[1] == 'c') write_record_unchanged(line);   // "cc": where texts stand, no figure
   else take_text(line);
 }
 
-// Solids: a line solid ("sl" with two ends) is cut as a line; a triangle or
-// quadrilateral goes whole or stays whole; round solids and anything else
-// pass. The exempt pair does not apply to them.
+// Solids: a line solid ("sl" with two ends) is cut as a line, a triangle or
+// quadrilateral is cut as a region, a round fill goes or stays whole; any
+// other solid passes. The exempt pair does not apply to them.
+static void take_round_solid(const Line* line) {
+  double v[kRoundSolidNumbers];
+  double* const fields[] = {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]};
+  if (!read_figure(line, 3, fields, kRoundSolidNumbers)) return pass_back(line);
+  int outcome = judge_round_solid(v);
+  if (outcome == kPassedBack) write_record_unchanged(line);
+  count_figure(outcome);
+}
+
+static int cut_line_solid(const double* v) {
+  line_x1 = v[0], line_y1 = v[1], line_x2 = v[2], line_y2 = v[3];
+  if (line_x1 == line_x2 && line_y1 == line_y2) return kPassedBack;   // a dot
+  return trim_line_solid();
+}
+
 static void take_solid(const Line* line) {
   begin_figure();
-  if (is_before_polygon() || line->text[1] != 'l') return write_record_unchanged(line);
+  if (is_before_polygon() || (line->text[1] != 'l' && line->text[1] != 'c')) return pass_back(line);
+  if (line->text[1] == 'c') return take_round_solid(line);
   double v[kSolidNumbers];
   double* const fields[] = {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]};
   int got = scan_doubles(field_at(line, 3), fields, kSolidNumbers);
-  if ((got != 4 && got != 6 && got != 8) || !all_finite(v, got)) return write_record_unchanged(line);
-  if (got == 4) {
-    line_x1 = v[0], line_y1 = v[1], line_x2 = v[2], line_y2 = v[3];
-    bool is_dot = line_x1 == line_x2 && line_y1 == line_y2;
-    if (is_dot || !trim_line_solid()) write_record_unchanged(line);
-    return;
-  }
-  if (keep_solid(v, got / 2) != 0) write_record_unchanged(line);
+  if ((got != 4 && got != 6 && got != 8) || !all_finite(v, got)) return pass_back(line);
+  int outcome = got == 4 ? cut_line_solid(v) : trim_solid(v, got / 2);
+  if (outcome == kPassedBack) write_record_unchanged(line);
+  count_figure(outcome);
+}
+
+static void pass_line_back(const Line* line) {
+  write_line_unchanged(line);
+  count_figure(kKeptWhole);
 }
 
 static void take_line(const Line* line) {
   begin_figure();
-  if (is_exempt() || is_before_polygon()) return write_line_unchanged(line);
+  if (is_exempt() || is_before_polygon()) return pass_line_back(line);
   double* const fields[] = {&line_x1, &line_y1, &line_x2, &line_y2};
-  if (!read_figure(line, 2, fields, 4)) return write_line_unchanged(line);
-  if (line_x1 == line_x2 && line_y1 == line_y2) return;
-  if (!trim_line()) write_line_unchanged(line);
+  if (!read_figure(line, 2, fields, 4)) return pass_line_back(line);
+  if (line_x1 == line_x2 && line_y1 == line_y2) return count_figure(kErased);
+  int outcome = trim_line();
+  if (outcome == kPassedBack) write_line_unchanged(line);
+  count_figure(outcome);
 }
 
 // Vertices are taken only before the polygon is set up, and only for slots
@@ -173,6 +210,7 @@ static int take_hash(const Line* line) {
   if (polygon_pending == kNone) {
     if (setup_erase_polygon() == -1) {
       put_text(&out_file, kRangeError);
+      error_record_written = true;
       go_on = 0;
     }
     polygon_pending = 0;
@@ -202,6 +240,29 @@ static void put_first_values() {
   put_text(&out_file, "ly"), put_hex(&out_file, first_ly), put_text(&out_file, "\n");
   put_text(&out_file, "lt"), put_int(&out_file, first_lt), put_text(&out_file, "\n");
   put_text(&out_file, "lc"), put_int(&out_file, first_lc), put_text(&out_file, "\n");
+}
+
+// "h#範囲内を消去: 消去 " and "h#範囲外を消去: 消去 " ("-o"), "・切断 " and
+// "・そのまま " in Shift-JIS.
+static const char kStatusErase[] = "h#\x94\xcd\x88\xcd\x93\xe0\x82\xf0\x8f\xc1\x8b\x8e: \x8f\xc1\x8b\x8e ";
+static const char kStatusKeep[] = "h#\x94\xcd\x88\xcd\x8aO\x82\xf0\x8f\xc1\x8b\x8e: \x8f\xc1\x8b\x8e ";
+static const char kStatusCut[] = "\x81\x45\x90\xd8\x92\x66 ";
+static const char kStatusWhole[] = "\x81\x45\x82\xbb\x82\xcc\x82\xdc\x82\xdc ";
+
+void write_status_line() {
+  if (error_record_written) return;
+  put_text(&out_file, keep_inside ? kStatusKeep : kStatusErase);
+  put_int(&out_file, tally[kErased]);
+  put_text(&out_file, kStatusCut);
+  put_int(&out_file, tally[kCutUp]);
+  put_text(&out_file, kStatusWhole);
+  put_int(&out_file, tally[kKeptWhole]);
+  put_text(&out_file, "\n");
+}
+
+void reset_tally() {
+  for (int& n : tally) n = 0;
+  error_record_written = false;
 }
 
 void write_attribute_header() {

@@ -21,5 +21,7 @@ int count_lines(const char* source, const char* work, uint16_t* count);  // 0 or
 int dispatch_record(const Line* line);    // 1: read on, 0: stop
 void begin_figure();
 void write_attribute_header();
+void write_status_line();                 // the host's status line, last in the answer
+void reset_tally();
 int finish_output();                      // 0 or a status
 int fail_run(int status, const char* what, const char* name);

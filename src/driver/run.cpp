@@ -108,6 +108,7 @@ static int run_record_loop(uint16_t count) {
 
 static int end_run() {
   write_attribute_header();
+  write_status_line();
   close_text_in(&in_file);
   if (!close_text_out(&out_file)) {
     std::remove(kWorkFile);
@@ -150,6 +151,7 @@ static int run_job(int argc, char** argv) {
 
 int run_zonecut(int argc, char** argv) {
   reset_tables();
+  reset_tally();
   attach_text_out(&con_out, stdout);
   attach_text_out(&con_err, stderr);
   int status = run_job(argc, argv);

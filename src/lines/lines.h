@@ -5,7 +5,7 @@
 
 struct Line;
 
-int trim_line();                          // 0: write the record back whole
+int trim_line();                          // an Outcome; kPassedBack: write it back whole
 int trim_line_solid();                    // the same for an "sl" of two ends
 void collect_line_cuts();
 void order_cut_points();

@@ -118,24 +118,33 @@ static int cut_line() {
   return are_pieces_finite(piece_count) ? piece_count : 0;
 }
 
+// What the pieces made of the line: none, the whole line as it is written,
+// or pieces of it.
+static int outcome_of(int piece_count) {
+  if (piece_count == 1) return kErased;
+  bool whole = piece_count == 2 && texts_equal(piece_x1[1], line_x1) && texts_equal(piece_y1[1], line_y1) &&
+               texts_equal(piece_x2[1], line_x2) && texts_equal(piece_y2[1], line_y2);
+  return whole ? kKeptWhole : kCutUp;
+}
+
 int trim_line() {
   int piece_count = cut_line();
-  if (piece_count == 0) return 0;
+  if (piece_count == 0) return kPassedBack;
   write_pieces(piece_count, line_x2, line_y2);
-  return 1;
+  return outcome_of(piece_count);
 }
 
 // A line solid is cut as a line is, but it is no chain member: its pieces
 // are "sl" records and the polyline state stays as it was.
 int trim_line_solid() {
   int piece_count = cut_line();
-  if (piece_count == 0) return 0;
+  if (piece_count == 0) return kPassedBack;
   for (int d = 1; d < piece_count; d++) {
     double ends[] = {piece_x1[d], piece_y1[d], piece_x2[d], piece_y2[d]};
     write_z_lines();
     write_figure_record("sl", ends, 4);
   }
-  return 1;
+  return outcome_of(piece_count);
 }
 
 // A line written back whole is a chain member like a trimmed line whose one

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "clip/clip.h"
 #include "text/text.h"
 
 // ---- Limits -----------------------------------------------------------------
@@ -88,6 +89,11 @@ extern double ray_target_x[kRayTargets], ray_target_y[kRayTargets];
 extern double probe_x, probe_y;
 // Crossings counted on the ray being cast.
 extern int crossing_count;
+// The polygon as the fills' exact cuts take it: vertex k in outline[k - 1];
+// outline_is_simple when no two of its edges meet but neighbours at their
+// corner. Placed at set-up.
+extern clip::Point outline[kMaxVertices];
+extern bool outline_is_simple;
 
 // ---- Work lists, filled anew for each figure ----------------------------------
 
@@ -147,6 +153,11 @@ extern TextOut out_file, con_out, con_err;
 
 void reset_tables();   // every table and setting back to its start-up value
 
+// What became of one figure record, as each figure routine reports it for
+// the run's tally: passed back for the caller to write as it came, erased,
+// cut into pieces, or written anew whole (its one piece is all of it).
+enum Outcome { kPassedBack = 0, kErased, kCutUp, kKeptWhole };
+
 // ---- The erase region -----------------------------------------------------------
 
 // A segment tested against the polygon's edges, drawing units, from
@@ -189,9 +200,8 @@ int is_probe_inside();                     // three-ray vote on the probe point
 int is_midpoint_inside(double x1, double y1, double x2, double y2);
 int is_piece_inside(int i);                // midpoint of cut points i, i+1
 bool is_on_kept_side(int inside);          // the side "-o" keeps, or the other
-void erase_point(const Line* record, double x, double y, bool is_marker);
+int erase_point(const Line* record, double x, double y, bool is_marker);   // an Outcome
 int keep_text(double x, double y, double dx, double dy);   // 0: the text goes
-int keep_solid(const double* corners, int count);          // 0: the solid goes
 
 void write_z_lines();                      // "z%d\n" for each current value > 0
 void write_record_unchanged(const Line* line);  // z lines, then the record

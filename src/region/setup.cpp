@@ -47,6 +47,11 @@ static void place_ray_targets(double s) {
   ray_target_y[0] = ray_target_y[1] = ray_target_y[2] = min_y - 8.0 * s;
 }
 
+static void place_outline() {
+  for (int k = 1; k <= vertex_count; k++) outline[k - 1] = {vertex_x[k], vertex_y[k]};
+  outline_is_simple = clip::is_simple(outline, vertex_count);
+}
+
 int setup_erase_polygon() {
   if (vertex_count < kMinVertices || vertex_count > kMaxVertices ||
       !are_vertices_finite(vertex_count)) {
@@ -59,6 +64,7 @@ int setup_erase_polygon() {
   base_tolerance = base_tolerance * s;
   place_ray_targets(s);
   place_edge_index();
+  place_outline();
   return 1;
 }
 

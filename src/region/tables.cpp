@@ -26,6 +26,8 @@ int16_t steep_edge[kVertexSlots], steep_count;
 double ray_target_x[kRayTargets], ray_target_y[kRayTargets];
 double probe_x, probe_y;
 int crossing_count;
+clip::Point outline[kMaxVertices];
+bool outline_is_simple;
 double cut_x[kCutPoints + 1], cut_y[kCutPoints + 1];
 int16_t cut_count;
 double piece_x1[kCutPoints], piece_y1[kCutPoints];
@@ -65,6 +67,8 @@ static void reset_geometry() {
   vertex_count = cut_count = angle_count = 0;
   probe_x = probe_y = 0;
   crossing_count = 0;
+  for (clip::Point& p : outline) p = {0, 0};
+  outline_is_simple = false;
   for (double* box : edge_box) box[0] = box[1] = box[2] = box[3] = 0;
   for (auto& reach : edge_reach)
     for (double* box : reach) box[0] = box[1] = box[2] = box[3] = 0;

@@ -1,0 +1,74 @@
+// Exact cuts of one small filled polygon (a triangle or quadrilateral) by a
+// larger polygon: the part of it inside, or outside, as closed loops
+// and then as triangles that tile it. Which side of a line a point lies on
+// is decided exactly, so the loops are the same on every platform; only the
+// crossing points are rounded. Depends on exact/ only.
+#pragma once
+
+namespace clip {
+
+struct Point {
+  double x, y;
+};
+
+constexpr int kMostSolidCorners = 4;
+constexpr int kMostOutlineCorners = 128;   // of the cutting polygon
+// A cut has at most the solid's corners, the outline's corners and one
+// crossing for each pair of edges as loop corners; its triangles number at
+// most the corners plus two for each hole.
+constexpr int kMostCorners = kMostSolidCorners + kMostOutlineCorners * (1 + kMostSolidCorners);
+constexpr int kMostTriangles = kMostCorners + 8;
+
+struct Triangle {
+  Point p[3];   // counter-clockwise
+};
+
+struct Triangles {
+  int count;
+  Triangle t[kMostTriangles];
+};
+
+enum Location { kOutside = 0, kInside = 1, kOnBoundary = 2 };
+
+// +1 when c lies to the left of the line from a to b, -1 to the right, 0 on
+// it: the exact sign of the determinant, for coordinates below 2^500 in
+// magnitude.
+int orient(Point a, Point b, Point c);
+// Where p lies against the polygon ring[0..n-1], by the even-odd rule.
+int locate(const Point* ring, int n, Point p);
+// Whether the area just to the left of edge k (from ring[k] to the next
+// corner), beside p on it, lies inside the ring by the even-odd rule:
+// kInside or kOutside; kOnBoundary when p lies on another edge.
+int side_inside_left(const Point* ring, int n, int k, Point p);
+// p on the closed segment a-b, given that it lies on the segment's line.
+bool is_within_span(Point a, Point b, Point p);
+// True when the closed segments a-b and c-d have a point in common.
+bool do_segments_meet(Point a, Point b, Point c, Point d);
+// True when no two edges of the ring meet but neighbours at their common
+// corner (and no corner repeats): a simple polygon.
+bool is_simple(const Point* ring, int n);
+double signed_area(const Point* ring, int n);   // positive when counter-clockwise
+
+// The part of the simple polygon s[0..ns-1] (either turn, non-zero area)
+// inside (inside true) or outside the polygon p[0..np-1], whose area is
+// given by the even-odd rule (its edges may cross), as triangles. False when the loops of the part do not close or cannot be
+// triangulated; the caller then judges the solid whole.
+// Each crossing point is handed to place as worked out and stands where
+// place puts it: on the coordinates it will be written with, so that what
+// the cut decides about it holds for the written triangles too.
+bool cut_polygon(const Point* s, int ns, const Point* p, int np, bool inside, Point (*place)(Point),
+                 Triangles* out);
+
+// Loops, as the cut hands them to the triangulation: corners of loop k are
+// corner[first[k]] up to corner[first[k + 1]], outlines counter-clockwise and
+// holes clockwise.
+struct Loops {
+  int count;
+  int first[kMostCorners + 1];
+  Point corner[kMostCorners];
+};
+// Triangles that tile the loops: each hole joined to the outline around it
+// by a bridge, then ears cut off. False when no ear can be found.
+bool triangulate(const Loops& loops, Triangles* out);
+
+}  // namespace clip

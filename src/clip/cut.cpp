@@ -1,0 +1,339 @@
+// The cut of a solid s by the polygon p: every edge of either is split at the
+// points where it meets an edge of the other; each piece of edge between two
+// neighbouring split points (a fragment) lies wholly on one side of the
+// other polygon, or along one of its edges. The fragments that bound the part
+// asked for are kept, turned so that the part lies on their left, and linked
+// into closed loops.
+//
+// p's area is given by the even-odd rule, so its edges may cross each other:
+// they are split where they do, as far as they come near s. Which fragments
+// bound the part, with Q the part of the plane asked for (inside p, or
+// outside it) and s taken counter-clockwise, its area on its edges' left:
+// - a fragment of s bounds the part when its midpoint lies in Q;
+// - a fragment of p bounds it when its midpoint lies inside s; it is turned
+//   so that Q lies on its left (which side of an edge of p is inside can
+//   change where other edges cross it, so it is asked of each fragment);
+// - where an edge of s runs along an edge of p, the fragment of s stands for
+//   both: it bounds the part when Q lies on its left as well (both areas lie
+//   on the same side), and not when Q lies on its right (the areas only
+//   touch along it); the fragment of p is never kept.
+// A midpoint that falls exactly on the other polygon's boundary while its
+// fragment runs along no edge means the rounding of a crossing has moved it;
+// the cut is then refused rather than guessed. So is a stretch that three or
+// more edges of p cover.
+#include <algorithm>
+#include <cmath>
+
+#include "clip.h"
+
+namespace clip {
+
+constexpr int kMostNodes = kMostCorners;
+constexpr int kMostSplits = 2 * (kMostSolidCorners + kMostOutlineCorners) +
+                            4 * kMostSolidCorners * kMostOutlineCorners;
+constexpr int kMostFragments = kMostSplits;
+constexpr int kMostAlong = kMostSolidCorners * kMostOutlineCorners;
+
+// One split point on an edge: edges 0..ns-1 are s's, ns.. p's; t orders the
+// points along the edge (its start -inf, its end +inf).
+struct Split {
+  int edge;
+  double t;
+  int node;
+};
+
+// The tables of one cut, filled anew by cut_polygon.
+struct Cut {
+  const Point* s;
+  const Point* p;
+  int ns, np;
+  bool inside;              // the part asked for: inside p, or outside
+  Point (*place)(Point);    // where a crossing point stands
+  Point node[kMostNodes];   // the distinct points, by exact coordinates
+  int node_count;
+  int s_node[kMostSolidCorners], p_node[kMostOutlineCorners];
+  Split split[kMostSplits];
+  int split_count;
+  int along_s[kMostAlong], along_p[kMostAlong];   // s edge and p edge on one line
+  int along_count;
+  int from[kMostFragments], to[kMostFragments], next_out[kMostFragments];
+  bool used[kMostFragments];
+  int fragment_count;
+  int out_head[kMostNodes];   // first fragment leaving each node
+};
+
+static Cut cut;
+
+static int node_at(Point q) {
+  for (int i = 0; i < cut.node_count; i++) {
+    if (cut.node[i].x == q.x && cut.node[i].y == q.y) return i;
+  }
+  cut.node[cut.node_count] = q;
+  return cut.node_count++;
+}
+
+static Point edge_start(int e) { return e < cut.ns ? cut.s[e] : cut.p[e - cut.ns]; }
+static Point edge_end(int e) {
+  return e < cut.ns ? cut.s[(e + 1) % cut.ns] : cut.p[(e - cut.ns + 1) % cut.np];
+}
+static int start_node(int e) { return e < cut.ns ? cut.s_node[e] : cut.p_node[e - cut.ns]; }
+static int end_node(int e) {
+  return e < cut.ns ? cut.s_node[(e + 1) % cut.ns] : cut.p_node[(e - cut.ns + 1) % cut.np];
+}
+
+static void add_split(int e, int node) {
+  Point a = edge_start(e), b = edge_end(e), q = cut.node[node];
+  double t = (q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y);
+  if (node == start_node(e)) t = -HUGE_VAL;
+  if (node == end_node(e)) t = HUGE_VAL;
+  cut.split[cut.split_count++] = {e, t, node};
+}
+
+static bool do_boxes_meet(Point a, Point b, Point c, Point d) {
+  return std::max(std::fmin(a.x, b.x), std::fmin(c.x, d.x)) <=
+             std::min(std::fmax(a.x, b.x), std::fmax(c.x, d.x)) &&
+         std::max(std::fmin(a.y, b.y), std::fmin(c.y, d.y)) <=
+             std::min(std::fmax(a.y, b.y), std::fmax(c.y, d.y));
+}
+
+// Where edges es and ep meet: a corner of one on the other splits the other
+// there; a proper crossing is worked out once and splits both at the same
+// node. Edges of s and p on one line are noted. False when the crossing is
+// no finite point.
+static bool meet_edges(int es, int ep) {
+  Point a = edge_start(es), b = edge_end(es), c = edge_start(ep), d = edge_end(ep);
+  if (!do_boxes_meet(a, b, c, d)) return true;
+  int o1 = orient(a, b, c), o2 = orient(a, b, d);
+  if (o1 == 0 && o2 == 0) {
+    if (es < cut.ns) cut.along_s[cut.along_count] = es, cut.along_p[cut.along_count++] = ep;
+    if (is_within_span(a, b, c)) add_split(es, start_node(ep));
+    if (is_within_span(a, b, d)) add_split(es, end_node(ep));
+    if (is_within_span(c, d, a)) add_split(ep, start_node(es));
+    if (is_within_span(c, d, b)) add_split(ep, end_node(es));
+    return true;
+  }
+  if (o1 * o2 > 0) return true;
+  int o3 = orient(c, d, a), o4 = orient(c, d, b);
+  if (o3 * o4 > 0) return true;
+  if (o1 == 0) add_split(es, start_node(ep));
+  if (o2 == 0) add_split(es, end_node(ep));
+  if (o3 == 0) add_split(ep, start_node(es));
+  if (o4 == 0) add_split(ep, end_node(es));
+  if (o1 == 0 || o2 == 0 || o3 == 0 || o4 == 0) return true;
+  double d1 = (d.x - c.x) * (a.y - c.y) - (d.y - c.y) * (a.x - c.x);
+  double d2 = (d.x - c.x) * (b.y - c.y) - (d.y - c.y) * (b.x - c.x);
+  double t = d1 / (d1 - d2);
+  Point q = cut.place({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+  if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+  int node = node_at(q);
+  add_split(es, node);
+  add_split(ep, node);
+  return true;
+}
+
+// Edges of p that cross each other within reach of s are split there too:
+// only fragments inside s are ever kept.
+static bool split_crossing_edges() {
+  double x0 = cut.s[0].x, x1 = x0, y0 = cut.s[0].y, y1 = y0;
+  for (int i = 1; i < cut.ns; i++) {
+    x0 = std::fmin(x0, cut.s[i].x), x1 = std::fmax(x1, cut.s[i].x);
+    y0 = std::fmin(y0, cut.s[i].y), y1 = std::fmax(y1, cut.s[i].y);
+  }
+  int near[kMostOutlineCorners], n = 0;
+  for (int k = 0; k < cut.np; k++) {
+    if (do_boxes_meet(edge_start(cut.ns + k), edge_end(cut.ns + k), {x0, y0}, {x1, y1})) near[n++] = cut.ns + k;
+  }
+  for (int i = 0; i < n; i++) {
+    for (int j = i + 1; j < n; j++) {
+      if (!meet_edges(near[i], near[j])) return false;
+    }
+  }
+  return true;
+}
+
+static bool is_on_edge(int e, Point q) {
+  Point a = edge_start(e), b = edge_end(e);
+  return orient(a, b, q) == 0 && is_within_span(a, b, q);
+}
+
+// The edge of the other polygon that the fragment u-v of edge e runs along,
+// or -1.
+static int edge_along(int e, int u, int v) {
+  for (int j = 0; j < cut.along_count; j++) {
+    int other = e < cut.ns ? (cut.along_s[j] == e ? cut.along_p[j] : -1)
+                           : (cut.along_p[j] == e ? cut.along_s[j] : -1);
+    if (other >= 0 && is_on_edge(other, cut.node[u]) && is_on_edge(other, cut.node[v])) return other;
+  }
+  return -1;
+}
+
+static void keep_fragment(int u, int v) {
+  int f = cut.fragment_count++;
+  cut.from[f] = u, cut.to[f] = v, cut.used[f] = false;
+  cut.next_out[f] = cut.out_head[u];
+  cut.out_head[u] = f;
+}
+
+// How many other edges of p run along the fragment u-v of edge e of p. Where
+// p folds back on itself, an even number of edges covers a stretch, and by
+// the even-odd rule they bound nothing there.
+static int count_twins(int e, int u, int v) {
+  int twins = 0;
+  for (int k = cut.ns; k < cut.ns + cut.np; k++) {
+    if (k != e && is_on_edge(k, cut.node[u]) && is_on_edge(k, cut.node[v])) twins++;
+  }
+  return twins;
+}
+
+// Whether Q lies on the left of edge e of p beside the point m on it, as the
+// edge runs: kInside, kOutside, or kOnBoundary when that cannot be told.
+static int q_on_left(int e, Point m) {
+  int left = side_inside_left(cut.p, cut.np, e - cut.ns, m);
+  if (left == kOnBoundary) return kOnBoundary;
+  return (left == kInside) == cut.inside ? kInside : kOutside;
+}
+
+// 1 kept, 0 not, -1 the cut is refused (see the head of the file).
+static int judge_fragment(int e, int u, int v) {
+  Point pu = cut.node[u], pv = cut.node[v];
+  Point mid = {(pu.x + pv.x) / 2, (pu.y + pv.y) / 2};
+  int other = edge_along(e, u, v);
+  if (e >= cut.ns) {
+    if (other >= 0) return 0;
+    int where = locate(cut.s, cut.ns, mid);
+    if (where == kOnBoundary) return -1;
+    if (where == kOutside) return 0;
+    int twins = count_twins(e, u, v);
+    if (twins % 2 == 1) return 0;
+    if (twins > 0) return -1;
+    int left = q_on_left(e, mid);
+    if (left == kOnBoundary) return -1;
+    left == kInside ? keep_fragment(u, v) : keep_fragment(v, u);
+    return 1;
+  }
+  if (other >= 0) {
+    int left = q_on_left(other, mid);
+    if (left == kOnBoundary) return -1;
+    Point c = edge_start(other), d = edge_end(other);
+    bool same_way = (pv.x - pu.x) * (d.x - c.x) + (pv.y - pu.y) * (d.y - c.y) > 0;
+    bool keep = same_way == (left == kInside);
+    if (keep) keep_fragment(u, v);
+    return keep ? 1 : 0;
+  }
+  int where = locate(cut.p, cut.np, mid);
+  if (where == kOnBoundary) return -1;
+  bool keep = (where == kInside) == cut.inside;
+  if (keep) keep_fragment(u, v);
+  return keep ? 1 : 0;
+}
+
+static bool is_split_before(const Split& a, const Split& b) {
+  if (a.edge != b.edge) return a.edge < b.edge;
+  if (a.t != b.t) return a.t < b.t;
+  return a.node < b.node;
+}
+
+static bool keep_fragments() {
+  std::sort(cut.split, cut.split + cut.split_count, is_split_before);
+  for (int i = 0; i + 1 < cut.split_count; i++) {
+    const Split &a = cut.split[i], &b = cut.split[i + 1];
+    if (a.edge != b.edge || a.node == b.node) continue;
+    if (judge_fragment(a.edge, a.node, b.node) < 0) return false;
+  }
+  return true;
+}
+
+// Seen from node n, reached from node back: 0 for a turn to the right
+// (clockwise from the way back by less than half a turn), 1 straight on, 2
+// to the left, 3 straight back.
+static int turn_class(int n, int back, int next) {
+  int o = orient(cut.node[n], cut.node[back], cut.node[next]);
+  if (o < 0) return 0;
+  if (o > 0) return 2;
+  Point pn = cut.node[n], pb = cut.node[back], px = cut.node[next];
+  double dot = (pb.x - pn.x) * (px.x - pn.x) + (pb.y - pn.y) * (px.y - pn.y);
+  return dot < 0 ? 1 : 3;
+}
+
+// Where several kept fragments leave one node (two parts touch there), the
+// loop takes the one that turns furthest to the left, that is the first met
+// turning clockwise from the way back: so the loop goes round one part and
+// never crosses itself.
+static int choose_next(int n, int back) {
+  int best = -1, best_class = 4;
+  for (int f = cut.out_head[n]; f >= 0; f = cut.next_out[f]) {
+    if (cut.used[f]) continue;
+    int c = turn_class(n, back, cut.to[f]);
+    bool better = c < best_class ||
+                  (c == best_class && (c == 0 || c == 2) &&
+                   orient(cut.node[n], cut.node[cut.to[best]], cut.node[cut.to[f]]) > 0);
+    if (better) best = f, best_class = c;
+  }
+  return best;
+}
+
+// Each loop starts at the first fragment not yet used and ends when it
+// comes back to its first node.
+static bool link_loops(Loops* loops) {
+  loops->count = 0;
+  int corners = 0;
+  for (int start = 0; start < cut.fragment_count; start++) {
+    if (cut.used[start]) continue;
+    loops->first[loops->count++] = corners;
+    int f = start;
+    for (;;) {
+      cut.used[f] = true;
+      loops->corner[corners++] = cut.node[cut.from[f]];
+      if (cut.to[f] == cut.from[start]) break;
+      f = choose_next(cut.to[f], cut.from[f]);
+      if (f < 0) return false;
+    }
+  }
+  loops->first[loops->count] = corners;
+  return true;
+}
+
+static double triangles_area(const Triangles& t) {
+  double sum = 0;
+  for (int i = 0; i < t.count; i++) sum += signed_area(t.t[i].p, 3);
+  return sum;
+}
+
+static double loops_area(const Loops& loops, double* magnitude) {
+  double sum = 0;
+  *magnitude = 0;
+  for (int k = 0; k < loops.count; k++) {
+    double a = signed_area(loops.corner + loops.first[k], loops.first[k + 1] - loops.first[k]);
+    sum += a, *magnitude += std::fabs(a);
+  }
+  return sum;
+}
+
+static Loops loops;
+
+bool cut_polygon(const Point* s_given, int ns, const Point* p, int np, bool inside, Point (*place)(Point),
+                 Triangles* out) {
+  // The solid is taken counter-clockwise, its area on the left of its edges.
+  Point s[kMostSolidCorners];
+  bool turned = signed_area(s_given, ns) < 0;
+  for (int i = 0; i < ns; i++) s[i] = s_given[turned ? ns - 1 - i : i];
+  cut.s = s, cut.p = p, cut.ns = ns, cut.np = np, cut.inside = inside, cut.place = place;
+  cut.node_count = cut.split_count = cut.along_count = cut.fragment_count = 0;
+  for (int i = 0; i < ns; i++) cut.s_node[i] = node_at(s[i]);
+  for (int k = 0; k < np; k++) cut.p_node[k] = node_at(p[k]);
+  for (int e = 0; e < ns + np; e++) add_split(e, start_node(e)), add_split(e, end_node(e));
+  for (int i = 0; i < ns; i++) {
+    for (int k = 0; k < np; k++) {
+      if (!meet_edges(i, ns + k)) return false;
+    }
+  }
+  if (!split_crossing_edges()) return false;
+  std::fill(cut.out_head, cut.out_head + cut.node_count, -1);
+  if (!keep_fragments() || !link_loops(&loops) || !triangulate(loops, out)) return false;
+  // The triangles must cover what the loops enclose; anything else means a
+  // loop that crosses itself.
+  double magnitude, area = loops_area(loops, &magnitude);
+  return std::fabs(triangles_area(*out) - area) <= 1e-9 * magnitude;
+}
+
+}  // namespace clip

@@ -1,0 +1,172 @@
+// Triangles from the loops of a cut. Each hole is joined to the outline
+// around it by a bridge: an edge from one of its corners to a corner of the
+// outline that sees it, walked there and back, so that outline and hole make
+// one ring. Then ears are cut off the ring: a corner whose turn is to the
+// left and whose triangle with its two neighbours holds no other corner of
+// the ring. Corners where the ring goes straight on, or folds back, are taken
+// out without a triangle. A ring of V corners with H holes gives at most
+// V - 2 + 2H triangles.
+#include <algorithm>
+#include <cmath>
+
+#include "clip.h"
+
+namespace clip {
+
+constexpr int kMostRing = kMostCorners + 2 * kMostCorners / 3 + 2;
+
+struct Ring {
+  int count;
+  Point pt[kMostRing];
+  int prev[kMostRing], next[kMostRing];
+};
+
+static Ring ring;
+
+static bool same_point(Point a, Point b) { return a.x == b.x && a.y == b.y; }
+
+static int loop_size(const Loops& loops, int k) { return loops.first[k + 1] - loops.first[k]; }
+static const Point* loop_start(const Loops& loops, int k) { return loops.corner + loops.first[k]; }
+static double loop_area(const Loops& loops, int k) {
+  return signed_area(loop_start(loops, k), loop_size(loops, k));
+}
+
+// The smallest outline that holds the hole: decided by the hole's first
+// corner that does not lie on the outline. -1 when none holds it.
+static int outline_around(const Loops& loops, int hole) {
+  int best = -1;
+  for (int o = 0; o < loops.count; o++) {
+    if (loop_area(loops, o) <= 0) continue;
+    int where = kOnBoundary;
+    for (int i = 0; i < loop_size(loops, hole) && where == kOnBoundary; i++) {
+      where = locate(loop_start(loops, o), loop_size(loops, o), loop_start(loops, hole)[i]);
+    }
+    if (where == kInside && (best < 0 || loop_area(loops, o) < loop_area(loops, best))) best = o;
+  }
+  return best;
+}
+
+// The direction from corner v of the ring towards q lies within the ring's
+// area at v: between the edge leaving v and the edge arriving, turning left.
+static bool is_locally_inside(int v, Point q) {
+  Point a = ring.pt[v > 0 ? v - 1 : ring.count - 1], c = ring.pt[v], b = ring.pt[(v + 1) % ring.count];
+  if (orient(a, c, b) >= 0) return orient(c, b, q) > 0 && orient(c, q, a) > 0;
+  return orient(c, b, q) > 0 || orient(c, q, a) > 0;
+}
+
+// No edge of the ring or of a hole still to join meets the bridge v-m,
+// edges that end at v or m apart.
+static bool is_bridge_clear(Point v, Point m, const Point* const* others, const int* sizes, int n) {
+  for (int r = 0; r < n; r++) {
+    for (int i = 0; i < sizes[r]; i++) {
+      Point a = others[r][i], b = others[r][(i + 1) % sizes[r]];
+      if (same_point(a, v) || same_point(b, v) || same_point(a, m) || same_point(b, m)) continue;
+      if (do_segments_meet(v, m, a, b)) return false;
+    }
+  }
+  return true;
+}
+
+static double distance2(Point a, Point b) {
+  return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
+// Joins the hole (clockwise) into the ring through its corner furthest to
+// the right and the nearest ring corner that sees it.
+static bool join_hole(const Point* hole, int n, const Point* const* waiting, const int* sizes, int w) {
+  int m = 0;
+  for (int i = 1; i < n; i++) {
+    if (hole[i].x > hole[m].x || (hole[i].x == hole[m].x && hole[i].y > hole[m].y)) m = i;
+  }
+  if (ring.count + n + 2 > kMostRing) return false;
+  int best = -1;
+  for (int v = 0; v < ring.count; v++) {
+    if (best >= 0 && distance2(ring.pt[v], hole[m]) >= distance2(ring.pt[best], hole[m])) continue;
+    bool sees = same_point(ring.pt[v], hole[m]) ||
+                (is_locally_inside(v, hole[m]) && is_bridge_clear(ring.pt[v], hole[m], waiting, sizes, w));
+    if (sees) best = v;
+  }
+  if (best < 0) return false;
+  std::copy_backward(ring.pt + best + 1, ring.pt + ring.count, ring.pt + ring.count + n + 2);
+  for (int i = 0; i <= n; i++) ring.pt[best + 1 + i] = hole[(m + i) % n];
+  ring.pt[best + n + 2] = ring.pt[best];
+  ring.count += n + 2;
+  return true;
+}
+
+// No other corner of the ring lies in the closed triangle a b c; corners at
+// the same place as one of the three (the two ends of a bridge) do not count.
+static bool is_ear(int b) {
+  int a = ring.prev[b], c = ring.next[b];
+  Point pa = ring.pt[a], pb = ring.pt[b], pc = ring.pt[c];
+  for (int j = ring.next[c]; j != a; j = ring.next[j]) {
+    Point q = ring.pt[j];
+    if (same_point(q, pa) || same_point(q, pb) || same_point(q, pc)) continue;
+    if (orient(pa, pb, q) >= 0 && orient(pb, pc, q) >= 0 && orient(pc, pa, q) >= 0) return false;
+  }
+  return true;
+}
+
+static void take_out(int b) {
+  ring.next[ring.prev[b]] = ring.next[b];
+  ring.prev[ring.next[b]] = ring.prev[b];
+}
+
+static bool cut_ears(Triangles* out) {
+  int n = ring.count;
+  for (int i = 0; i < n; i++) ring.prev[i] = (i + n - 1) % n, ring.next[i] = (i + 1) % n;
+  int b = 0, stalled = 0;
+  while (n >= 3) {
+    int a = ring.prev[b], c = ring.next[b];
+    int turn = orient(ring.pt[a], ring.pt[b], ring.pt[c]);
+    bool flat = turn == 0 || same_point(ring.pt[a], ring.pt[b]) || same_point(ring.pt[b], ring.pt[c]);
+    bool ear = !flat && turn > 0 && (n == 3 || is_ear(b));
+    if (flat || ear) {
+      if (ear) {
+        if (out->count == kMostTriangles) return false;
+        out->t[out->count++] = {{ring.pt[a], ring.pt[b], ring.pt[c]}};
+      }
+      take_out(b);
+      n--, b = c, stalled = 0;
+      continue;
+    }
+    if (n == 3 || ++stalled > n) return false;
+    b = c;
+  }
+  return true;
+}
+
+bool triangulate(const Loops& loops, Triangles* out) {
+  out->count = 0;
+  for (int o = 0; o < loops.count; o++) {
+    if (loop_area(loops, o) <= 0) continue;
+    ring.count = loop_size(loops, o);
+    std::copy(loop_start(loops, o), loop_start(loops, o) + ring.count, ring.pt);
+    // Holes join from the rightmost on, each checked against those still
+    // waiting and the ring as it stands.
+    int holes[kMostCorners], h = 0;
+    for (int k = 0; k < loops.count; k++) {
+      if (loop_area(loops, k) < 0 && outline_around(loops, k) == o) holes[h++] = k;
+    }
+    for (int k = 0; k < loops.count; k++) {
+      if (loop_area(loops, k) < 0 && outline_around(loops, k) < 0) return false;
+    }
+    auto rightmost = [&](int k) {
+      double x = -HUGE_VAL;
+      for (int i = 0; i < loop_size(loops, k); i++) x = std::max(x, loop_start(loops, k)[i].x);
+      return x;
+    };
+    std::stable_sort(holes, holes + h, [&](int a, int b) { return rightmost(a) > rightmost(b); });
+    for (int j = 0; j < h; j++) {
+      const Point* waiting[kMostCorners + 1];
+      int sizes[kMostCorners + 1], w = 0;
+      waiting[w] = ring.pt, sizes[w++] = ring.count;
+      for (int r = j; r < h; r++) waiting[w] = loop_start(loops, holes[r]), sizes[w++] = loop_size(loops, holes[r]);
+      if (!join_hole(loop_start(loops, holes[j]), loop_size(loops, holes[j]), waiting, sizes, w)) return false;
+    }
+    if (!cut_ears(out)) return false;
+  }
+  return true;
+}
+
+}  // namespace clip
