@@ -1,0 +1,112 @@
+// The exact predicates and the triangulation the fills' cuts rest on: signs
+// that rounded arithmetic gets wrong, the even-odd rule where rays meet
+// corners and where edges cross, and triangle counts of outlines with holes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "clip/clip.h"
+
+using clip::Point;
+
+// Points within a few units of 2^-53 of the line y = x: the rounded
+// determinant misjudges many of them; the exact sign is that of j - i.
+TEST(Orient, DecidesNearlyCollinearPointsExactly) {
+  const double ulp = std::ldexp(1.0, -53);
+  for (int i = 0; i < 16; i++) {
+    for (int j = 0; j < 16; j++) {
+      Point p = {0.5 + i * ulp, 0.5 + j * ulp};
+      int want = (j > i) - (j < i);
+      EXPECT_EQ(clip::orient({12, 12}, {24, 24}, p), want) << i << " " << j;
+      EXPECT_EQ(clip::orient({24, 24}, {12, 12}, p), -want) << i << " " << j;
+    }
+  }
+}
+
+TEST(Locate, CountsRaysThroughCornersOnceAndFindsTheBoundary) {
+  const Point diamond[] = {{5, 0}, {10, 5}, {5, 10}, {0, 5}};
+  struct Case { Point p; int want; };
+  const Case cases[] = {
+      {{5, 5}, clip::kInside},   {{1, 5}, clip::kInside},      // rays through the corner (10, 5)
+      {{-1, 5}, clip::kOutside}, {{11, 5}, clip::kOutside},    // and beyond the corners
+      {{5, 0}, clip::kOnBoundary}, {{7.5, 2.5}, clip::kOnBoundary},
+      {{2, 0}, clip::kOutside},  {{5, -1e-300}, clip::kOutside},
+  };
+  for (const Case& c : cases) EXPECT_EQ(clip::locate(diamond, 4, c.p), c.want) << c.p.x << " " << c.p.y;
+}
+
+// A polygon whose edges cross (a bow tie) has its area on different sides of
+// one edge before and after the crossing.
+TEST(Locate, SideOfAnEdgeFollowsTheEvenOddRuleWhereEdgesCross) {
+  const Point bow_tie[] = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
+  EXPECT_EQ(clip::locate(bow_tie, 4, {2, 5}), clip::kInside);
+  EXPECT_EQ(clip::locate(bow_tie, 4, {5, 2}), clip::kOutside);
+  EXPECT_EQ(clip::side_inside_left(bow_tie, 4, 0, {2, 2}), clip::kInside);   // left of (0,0)->(10,10) below the crossing
+  EXPECT_EQ(clip::side_inside_left(bow_tie, 4, 0, {8, 8}), clip::kOutside);
+  EXPECT_EQ(clip::side_inside_left(bow_tie, 4, 1, {10, 5}), clip::kOutside);   // upright, going down: east of it
+  EXPECT_EQ(clip::side_inside_left(bow_tie, 4, 3, {0, 5}), clip::kInside);     // going down: east of it
+  EXPECT_FALSE(clip::is_simple(bow_tie, 4));
+  const Point fold[] = {{0, 0}, {10, 0}, {5, 0}, {5, 5}};
+  EXPECT_FALSE(clip::is_simple(fold, 4));
+  const Point square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  EXPECT_TRUE(clip::is_simple(square, 4));
+}
+
+static clip::Loops loops_of(const std::vector<std::vector<Point>>& rings) {
+  clip::Loops loops;
+  loops.count = 0;
+  int n = 0;
+  for (const auto& ring : rings) {
+    loops.first[loops.count++] = n;
+    for (Point p : ring) loops.corner[n++] = p;
+  }
+  loops.first[loops.count] = n;
+  return loops;
+}
+
+static double area_of(const clip::Triangles& t) {
+  double sum = 0;
+  for (int i = 0; i < t.count; i++) {
+    EXPECT_GT(clip::signed_area(t.t[i].p, 3), 0) << "triangle " << i;
+    sum += clip::signed_area(t.t[i].p, 3);
+  }
+  return sum;
+}
+
+// At most V - 2 + 2H triangles for an outline of V corners with H holes
+// (fewer where a corner comes to lie straight on the way), each turning
+// left, together covering the outline less its holes.
+TEST(Triangulate, OutlinesWithHolesGiveAtMostVMinusTwoPlusTwoHTriangles) {
+  static clip::Triangles t;
+  const std::vector<Point> outer = {{0, 0}, {30, 0}, {30, 30}, {0, 30}};
+  const std::vector<Point> hole1 = {{5, 5}, {5, 10}, {10, 10}, {10, 5}};        // clockwise
+  const std::vector<Point> hole2 = {{20, 20}, {20, 25}, {22, 27}, {25, 25}, {25, 20}};
+  struct Case { std::vector<std::vector<Point>> rings; int triangles; double area; };
+  const Case cases[] = {
+      {{outer}, 2, 900},
+      {{outer, hole1}, 4 + 4 - 2 + 2, 875},
+      {{outer, hole1, hole2}, 4 + 4 + 5 - 2 + 4, 875 - 30},
+      {{{{0, 0}, {10, 0}, {20, 0}, {20, 10}, {0, 10}}}, 3, 200},   // (10, 0) lies on the way
+      {{{{0, 0}, {10, 5}, {20, 0}, {20, 10}, {0, 10}}}, 3, 150},   // concave
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(clip::triangulate(loops_of(c.rings), &t));
+    EXPECT_LE(t.count, c.triangles);
+    EXPECT_DOUBLE_EQ(area_of(t), c.area);
+  }
+}
+
+static clip::Point as_is(clip::Point p) { return p; }
+
+// The two parts of a solid tile it, on a polygon whose edges cross.
+TEST(CutPolygon, InsideAndOutsideTileTheSolidAcrossCrossingEdges) {
+  static clip::Triangles in, out;
+  const Point bow_tie[] = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
+  const Point wall[] = {{-2, 4}, {12, 4}, {12, 6}, {-2, 6}};
+  ASSERT_TRUE(clip::cut_polygon(wall, 4, bow_tie, 4, true, as_is, &in));
+  ASSERT_TRUE(clip::cut_polygon(wall, 4, bow_tie, 4, false, as_is, &out));
+  EXPECT_DOUBLE_EQ(area_of(in) + area_of(out), 28);
+  // Each lobe of the tie holds 4.5 of the band below its tip and 4.5 above.
+  EXPECT_DOUBLE_EQ(area_of(in), 18);
+}
