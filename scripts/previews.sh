@@ -8,10 +8,13 @@ cmake --build "$top/build-example" --target zonecut zonecut-preview -j"$(nproc)"
 mkdir -p "$top/docs"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for example in square: concave: exempt:-e25 ellipses:; do
-  name=${example%%:*} args=${example#*:}
+# picture:example:options
+for example in square:square: concave:concave: exempt:exempt:-e25 ellipses:ellipses: \
+               fills:fills: fills-keep:fills:-o; do
+  picture=${example%%:*} rest=${example#*:}
+  name=${rest%%:*} args=${rest#*:}
   cp "$top/examples/$name.txt" "$work/jwc_temp.txt"
   (cd "$work" && "$top/build-example/zonecut" -u -c $args)
-  "$top/build-example/zonecut-preview" "$top/examples/$name.txt" "$work/jwc_temp.txt" -o "$top/docs/$name.svg"
-  echo "docs/$name.svg"
+  "$top/build-example/zonecut-preview" "$top/examples/$name.txt" "$work/jwc_temp.txt" -o "$top/docs/$picture.svg"
+  echo "docs/$picture.svg"
 done

@@ -14,7 +14,9 @@ import xml.etree.ElementTree as ET
 SVG = "{http://www.w3.org/2000/svg}"
 BEFORE = ('hp1   0 0\r\nhp2-  10 0\r\nhp3-  10 10\r\nhp4-  0 10\r\n#\r\n -5 5 15 5\r\n'
           'ci 0 0 5\r\npt 5 5\r\nch 2 2 3 3 "a&b<\x8f\xc1\x8b\x8e\r\n').encode("latin-1")
-AFTER = b"#\r\n -5 5 0 5\r\n 10 5 15 5\r\nci 0 0 5 90 360 1 0\r\nci 20 0 4 270 90 0.5 30\r\n"
+AFTER = (b"#\r\n -5 5 0 5\r\n 10 5 15 5\r\nci 0 0 5 90 360 1 0\r\nci 20 0 4 270 90 0.5 30\r\n"
+         b"sl 10 6 10 4 14 4\r\nsc 30 30 2 1 0 0 6.28318530717959 100\r\n"
+         b"sc 30 30 2 1 0 0 1.5707963267949 0\r\n")
 
 failures = []
 
@@ -67,7 +69,8 @@ def main():
             check(x0 <= x <= x0 + w and y0 <= y <= y0 + h, "outside the view box: %s" % el.attrib)
 
     def kind(tag, cls):
-        return [e for e in root.iter(SVG + tag) if e.attrib.get("class", "").split()[0] == cls]
+        return [e for e in root.iter(SVG + tag) if e.attrib.get("class", "").split()[0] == cls
+                and "solid" not in e.attrib["class"]]
 
     lines = [[float(e.attrib[k]) for k in ("x1", "y1", "x2", "y2")] for e in kind("line", "after")]
     check(lines == [[-5, -5, 0, -5], [10, -5, 15, -5]], "after lines: %s" % lines)
@@ -86,7 +89,19 @@ def main():
     check(len(kind("path", "before")) == 1, "before: the point's cross")
     texts = [e.text for e in root.iter(SVG + "text")]
     check(texts == ["a&b<消去"], "text decoded from Shift-JIS: %s" % texts)
-    poly = numbers(root.find(SVG + "polygon").attrib["points"])
+    solids = [numbers(e.attrib["points"]) for e in root.iter(SVG + "polygon") if "solid" in e.attrib["class"]]
+    check(solids == [[10, -6, 10, -4, 14, -4]], "the triangle, filled: %s" % solids)
+    discs = [e for e in root.iter(SVG + "ellipse") if "solid" in e.attrib["class"]]
+    check(len(discs) == 1 and float(discs[0].attrib["rx"]) == 2, "the disc, filled")
+    sector = [numbers(e.attrib["d"]) for e in root.iter(SVG + "path") if "solid" in e.attrib["class"]]
+    # a quarter from 0 to pi/2: from the centre to (32, 30), round to (30, 32), closed
+    check(len(sector) == 1 and sector[0][:4] == [30, -30, 32, -30] and close(sector[0][-2], 30)
+          and close(sector[0][-1], -32), "the sector: %s" % sector)
+    first_outline = next(i for i, e in enumerate(root) if e.tag in (SVG + "line", SVG + "path")
+                         and "solid" not in e.attrib.get("class", ""))
+    check(all(i < first_outline for i, e in enumerate(root) if "solid" in e.attrib.get("class", "")),
+          "fills lie under the outlines")
+    poly = numbers(next(e for e in root.iter(SVG + "polygon") if e.attrib["class"] == "erase").attrib["points"])
     check(poly == [0, -0.0, 10, -0.0, 10, -10, 0, -10], "erase polygon: %s" % poly)
     for f in failures:
         print("FAIL " + f)

@@ -1,6 +1,8 @@
 // zonecut-preview: draws exchange files as one SVG picture, so a run can be
 // judged by eye. The erase polygon ("hp" records) is dashed; with a second
-// file, the first is drawn faint and the second strong on top of it.
+// file, the first is drawn faint and the second strong on top of it. Solids
+// are filled in a lighter tone of their file's colour, under everything
+// else, so that the edges where they were cut show.
 // Usage: zonecut-preview BEFORE.txt [AFTER.txt] -o out.svg
 #include <iconv.h>
 
@@ -16,11 +18,14 @@
 
 namespace {
 
-enum Kind { kLine, kArc, kPoint, kText };
+enum Kind { kLine, kArc, kPoint, kText, kSolid, kRound };
 
 struct Figure {
   Kind kind;
-  double v[7];        // line: x1 y1 x2 y2; arc: cx cy r start end flatness tilt
+  int corners;        // kSolid: 2 (a line solid), 3 or 4
+  // line: x1 y1 x2 y2; arc: cx cy r start end flatness tilt; solid: corners
+  // as x y pairs; round solid: x y r flatness tilt start sweep (radians) kind
+  double v[8];
   std::string text;   // text: its characters in UTF-8
 };
 
@@ -57,7 +62,7 @@ std::string from_shift_jis(const char* p, size_t n) {
 }
 
 bool read_numbers(const char* s, double* v, int n) {
-  double* fields[7];
+  double* fields[8];
   for (int k = 0; k < n; k++) fields[k] = &v[k];
   int got = scan_doubles(s, fields, n);
   return got == n && all_finite(v, n);
@@ -76,6 +81,15 @@ void take_record(Drawing* d) {
     double* fields[7];
     for (int k = 0; k < 7; k++) fields[k] = &f.v[k];
     if (scan_doubles(s + 2, fields, 7) >= 3 && all_finite(f.v, 7)) f.kind = kArc, d->figures.push_back(f);
+  } else if (s[0] == 's' && s[1] == 'l') {
+    double* fields[8];
+    for (int k = 0; k < 8; k++) fields[k] = &f.v[k];
+    int got = scan_doubles(s + 2, fields, 8);
+    if ((got == 4 || got == 6 || got == 8) && all_finite(f.v, got)) {
+      f.kind = kSolid, f.corners = got / 2, d->figures.push_back(f);
+    }
+  } else if (s[0] == 's' && s[1] == 'c' && read_numbers(s + 2, f.v, 8)) {
+    f.kind = kRound, d->figures.push_back(f);
   } else if (s[0] == 'p' && s[1] == 't' && read_numbers(s + 2, f.v, 2)) {
     f.kind = kPoint, d->figures.push_back(f);
   } else if (s[0] == 'c' && s[1] != 'n' && s[1] != '\n' && read_numbers(s + 2, f.v, 4)) {
@@ -115,6 +129,11 @@ void add_to_box(const Drawing& d, Box* box) {
     if (f.kind == kLine) box->add(f.v[2], f.v[3]);
     if (f.kind == kText) box->add(f.v[0] + f.v[2], f.v[1] + f.v[3]);
     if (f.kind == kPoint) box->add(f.v[0], f.v[1]);
+    for (int k = 0; f.kind == kSolid && k < f.corners; k++) box->add(f.v[2 * k], f.v[2 * k + 1]);
+    if (f.kind == kRound) {
+      double r = std::fabs(f.v[2]) * std::fmax(1, std::fabs(f.v[3]));
+      box->add(f.v[0] - r, f.v[1] - r), box->add(f.v[0] + r, f.v[1] + r);
+    }
     if (f.kind != kArc) continue;
     double r = std::fmax(std::fabs(f.v[2]), std::fabs(f.v[2] * f.v[5]));   // the longer semi-axis
     box->add(f.v[0] - r, f.v[1] - r), box->add(f.v[0] + r, f.v[1] + r);
@@ -151,9 +170,48 @@ void write_arc(FILE* out, const Figure& f, const char* cls) {
                x1, -y1);
 }
 
+// A round solid: the whole (elliptical) disc for kind 100, a sector (kind 0)
+// or segment (kind 5) of it, and its outline for any other kind.
+void write_round(FILE* out, const Figure& f, const char* cls) {
+  const double* v = f.v;
+  double rx = std::fabs(v[2]), ry = std::fabs(v[2] * v[3]), tilt = v[4] * 180 / kPi;
+  bool sector = v[7] == 0, segment = v[7] == 5;
+  if (!sector && !segment) {
+    std::fprintf(out, "<ellipse class=\"%s%s\" cx=\"%.17g\" cy=\"%.17g\" rx=\"%.17g\" ry=\"%.17g\" "
+                 "transform=\"rotate(%.17g %.17g %.17g)\"/>\n", cls, v[7] == 100 ? " solid" : "",
+                 v[0], -v[1], rx, ry, -tilt, v[0], -v[1]);
+    return;
+  }
+  Figure arc = f;
+  arc.v[3] = v[5] * 180 / kPi, arc.v[4] = (v[5] + v[6]) * 180 / kPi, arc.v[5] = v[3], arc.v[6] = tilt;
+  double x0, y0, x1, y1;
+  arc_point(arc, arc.v[3], &x0, &y0);
+  arc_point(arc, arc.v[4], &x1, &y1);
+  std::fprintf(out, "<path class=\"%s solid\" d=\"M %.17g %.17g", cls, sector ? v[0] : x0, sector ? -v[1] : -y0);
+  if (sector) std::fprintf(out, " L %.17g %.17g", x0, -y0);
+  std::fprintf(out, " A %.17g %.17g %.17g %d 0 %.17g %.17g Z\"/>\n", rx, ry, -tilt,
+               std::fabs(v[6]) > kPi ? 1 : 0, x1, -y1);
+}
+
+void write_solid(FILE* out, const Figure& f, const char* cls) {
+  const double* v = f.v;
+  if (f.corners == 2) {
+    std::fprintf(out, "<line class=\"%s solid\" x1=\"%.17g\" y1=\"%.17g\" x2=\"%.17g\" y2=\"%.17g\"/>\n",
+                 cls, v[0], -v[1], v[2], -v[3]);
+    return;
+  }
+  std::fprintf(out, "<polygon class=\"%s solid\" points=\"", cls);
+  for (int k = 0; k < f.corners; k++) std::fprintf(out, "%s%.17g,%.17g", k ? " " : "", v[2 * k], -v[2 * k + 1]);
+  std::fprintf(out, "\"/>\n");
+}
+
 void write_figure(FILE* out, const Figure& f, const char* cls, double size) {
   const double* v = f.v;
-  if (f.kind == kLine) {
+  if (f.kind == kSolid) {
+    write_solid(out, f, cls);
+  } else if (f.kind == kRound) {
+    write_round(out, f, cls);
+  } else if (f.kind == kLine) {
     std::fprintf(out, "<line class=\"%s\" x1=\"%.17g\" y1=\"%.17g\" x2=\"%.17g\" y2=\"%.17g\"/>\n",
                  cls, v[0], -v[1], v[2], -v[3]);
   } else if (f.kind == kArc) {
@@ -197,13 +255,21 @@ void write_svg(FILE* out, const Drawing& before, const Drawing* after) {
                " vector-effect: non-scaling-stroke }\n.before { stroke: #bbbbbb; fill: none }\n"
                "text.before { fill: #aaaaaa; stroke: none }\n.after { stroke: #c0392b }\n"
                "text.after { fill: #c0392b; stroke: none }\n"
-               ".erase { stroke: #2471a3; stroke-dasharray: 6 4 }</style>\n");
+               ".erase { stroke: #2471a3; stroke-dasharray: 6 4 }\n"
+               ".solid.before { fill: #999999; fill-opacity: 0.3; stroke-width: 0.5px }\n.solid.after { fill: #c0392b; fill-opacity: 0.3;"
+               " stroke-width: 0.5px }\nline.solid { stroke-width: 4px }</style>\n");
   std::fprintf(out, "<rect x=\"%.17g\" y=\"%.17g\" width=\"%.17g\" height=\"%.17g\" fill=\"white\"/>\n",
                box.min_x - m, -box.max_y - m, w, h);
   const char* first = after ? "before" : "after";
-  for (const Figure& f : before.figures) write_figure(out, f, first, size);
-  if (after) {
-    for (const Figure& f : after->figures) write_figure(out, f, "after", size);
+  // Fills first, so that every outline lies on top of them.
+  for (bool solids : {true, false}) {
+    for (const Figure& f : before.figures) {
+      if ((f.kind == kSolid || f.kind == kRound) == solids) write_figure(out, f, first, size);
+    }
+    for (size_t k = 0; after && k < after->figures.size(); k++) {
+      const Figure& f = after->figures[k];
+      if ((f.kind == kSolid || f.kind == kRound) == solids) write_figure(out, f, "after", size);
+    }
   }
   write_polygon(out, before);
   std::fprintf(out, "</svg>\n");

@@ -10,14 +10,19 @@ struct Line;
 constexpr const char* kExchangeFile = "jwc_temp.txt";
 constexpr const char* kWorkFile = "jwc_temp.$$$";
 constexpr const char* kNewExchangeFile = "jwc_temp.new";  // renamed over the exchange file
-constexpr uint16_t kRecordLimit = 50000;
+// Lines an exchange file may hold; a test build sets a small limit to show
+// the boundary without a file of ten million lines.
+#ifndef ZONECUT_RECORD_LIMIT
+#define ZONECUT_RECORD_LIMIT 10000000
+#endif
+constexpr uint32_t kRecordLimit = ZONECUT_RECORD_LIMIT;
 constexpr int kStatusFailed = 1;         // the run stopped; the exchange file is as it was
 constexpr int kStatusFailedEarly = 255;  // -1 as the system reports it
 
 int run_zonecut(int argc, char** argv);   // the whole job; the exit status
 void parse_option(const char* arg);
 void print_banner();
-int count_lines(const char* source, const char* work, uint16_t* count);  // 0 or a status
+int count_lines(const char* source, const char* work, uint32_t* count);  // 0 or a status
 int dispatch_record(const Line* line);    // 1: read on, 0: stop
 void begin_figure();
 void write_attribute_header();

@@ -55,16 +55,16 @@ void parse_option(const char* arg) {
   }
 }
 
-int count_lines(const char* source, const char* work, uint16_t* count) {
+int count_lines(const char* source, const char* work, uint32_t* count) {
   if (!open_text_in(&in_file, source)) return fail_run(kStatusFailedEarly, "Cannot open file", source);
   if (!open_text_out(&out_file, work)) {
     close_text_in(&in_file);
     return fail_run(kStatusFailedEarly, "Cannot open file", work);
   }
-  uint16_t n = 0;
+  uint32_t n = 0;
   int r = kReadLine;
   while (n <= kRecordLimit) {
-    n = uint16_t(n + skip_whole_lines(&in_file, kRecordLimit + 1u - n));
+    n = uint32_t(n + skip_whole_lines(&in_file, kRecordLimit + 1u - n));
     if (n > kRecordLimit || (r = skip_line(&in_file)) != kReadLine) break;
     n++;
   }
@@ -94,8 +94,8 @@ static int abandon_work_file(const char* what, const char* name) {
   return fail_run(kStatusFailed, what, name);
 }
 
-static int run_record_loop(uint16_t count) {
-  for (uint16_t i = 0; i < kRecordLimit; i++) {
+static int run_record_loop(uint32_t count) {
+  for (uint32_t i = 0; i < kRecordLimit; i++) {
     int r = read_line(&in_file, &record);
     if (r == kReadEnd) break;
     if (r == kReadTooLong) return abandon_work_file("Line too long", kExchangeFile);
@@ -136,7 +136,7 @@ static int run_job(int argc, char** argv) {
     if (argv[i][0] == '-' || argv[i][0] == '/') parse_option(argv[i]);
   }
   if (show_banner == 1) print_banner();
-  uint16_t count = 0;
+  uint32_t count = 0;
   int status = count_lines(kExchangeFile, kWorkFile, &count);
   if (status != 0) return status;
   if (!open_text_out(&out_file, kWorkFile)) return fail_run(kStatusFailed, "Cannot open file", kWorkFile);

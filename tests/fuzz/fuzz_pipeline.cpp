@@ -99,11 +99,18 @@ bool matches(const std::string& line, const char* prefix, bool hex) {
   return true;
 }
 
-// After success: the header closes the file, no line the program formatted
-// holds nan or inf, and no header record but "hd" and "he" is left.
+// After success: the attribute header closes the file, followed by the
+// status line unless an "he" record stands in it; no line the program
+// formatted holds nan or inf, and no header record but "hd", "he" and that
+// last "h#" is left.
 void check_success(const Outcome& o, const uint8_t* data, size_t size) {
   check(o.work.empty() && !o.new_file_left, "status 0 left a work or new file");
   std::vector<std::string> out = dos_lines(o.exchange);
+  bool error_record = false;
+  for (const std::string& line : out) error_record = error_record || line.compare(0, 2, "he") == 0;
+  bool status_line = !out.empty() && out.back().compare(0, 2, "h#") == 0;
+  check(status_line != error_record, "the status line stands exactly when no he record does");
+  if (status_line) out.pop_back();
   check(out.size() >= 4, "exchange file shorter than the header");
   size_t n = out.size();
   check(matches(out[n - 4], "lg", true) && matches(out[n - 3], "ly", true) &&
@@ -113,7 +120,8 @@ void check_success(const Outcome& o, const uint8_t* data, size_t size) {
   std::unordered_set<std::string> input(in_lines.begin(), in_lines.end());
   for (const std::string& line : out) {
     if (line[0] == 'h') check(line == "hd" || line.compare(0, 2, "he") == 0, "h record left");
-    bool figure = line[0] == ' ' || line.compare(0, 2, "pt") == 0 || line.compare(0, 2, "ci") == 0;
+    bool figure = line[0] == ' ' || line.compare(0, 2, "pt") == 0 || line.compare(0, 2, "ci") == 0 ||
+                  line.compare(0, 2, "sl") == 0;
     if (figure && !input.count(line)) {
       check(!has_word(line, "nan") && !has_word(line, "inf"), "formatted nan or inf");
     }
