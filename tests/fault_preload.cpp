@@ -38,6 +38,8 @@ FILE* fopen(const char* name, const char* mode) {
   return real(name, mode);
 }
 
+static bool renamed;   // the new exchange file has replaced the old one
+
 int rename(const char* from, const char* to) {
   using Rename = int (*)(const char*, const char*);
   static Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
@@ -45,7 +47,21 @@ int rename(const char* from, const char* to) {
     errno = EACCES;
     return -1;
   }
-  return real(from, to);
+  int r = real(from, to);
+  renamed = renamed || r == 0;
+  return r;
+}
+
+// "remove-work": once the new exchange file is in place, the work file
+// cannot be removed (another program holds it open).
+int remove(const char* name) {
+  using Remove = int (*)(const char*);
+  static Remove real = reinterpret_cast<Remove>(dlsym(RTLD_NEXT, "remove"));
+  if (renamed && strcmp(name, "jwc_temp.$$$") == 0 && strcmp(fault(), "remove-work") == 0) {
+    errno = EBUSY;
+    return -1;
+  }
+  return real(name);
 }
 
 }

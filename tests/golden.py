@@ -8,7 +8,12 @@ Case files (tests/golden/*.case) hold many cases:
     === name of the case
     args: -u -c            optional, split on blanks
     status: 0              optional, 0 by default
-    fsize: 900             optional, a file-size limit in bytes for the run
+    fsize: 900             optional, a file-size limit in bytes for the run;
+                           the runner ignores SIGXFSZ for the program unless
+    fsize-signal: default  leaves the signal as a shell would
+    closed: 0 1 2          optional, standard descriptors closed for the run
+    symlink: jwc_temp.$$$  optional, a link to the exchange file planted
+    hardlink: jwc_temp.new   under that name before the run
     fault: rename          optional, a fault the preload library injects
     tally: 3 1 5           optional, the host's status line that ends the
                            answer: figures erased, cut, and kept whole
@@ -113,8 +118,10 @@ def parse_cases(path):
                     case["args"] = value.split()
                 elif key in ("status", "fsize"):
                     case[key] = int(value)
-                elif key in ("fault", "mkdir"):
+                elif key in ("fault", "mkdir", "symlink", "hardlink", "fsize-signal"):
                     case[key] = value
+                elif key == "closed":
+                    case[key] = [int(n) for n in value.split()]
                 elif key == "tally":
                     case[key] = [int(n) for n in value.split()]
                 else:
@@ -139,6 +146,10 @@ def prepare(case, folder):
             f.write(case["in"])
     if "mkdir" in case:
         os.mkdir(os.path.join(folder, case["mkdir"]))
+    if "symlink" in case:
+        os.symlink(EXCHANGE, os.path.join(folder, case["symlink"]))
+    if "hardlink" in case:
+        os.link(os.path.join(folder, EXCHANGE), os.path.join(folder, case["hardlink"]))
 
 
 def read_or_none(path):
@@ -173,15 +184,22 @@ def compare(case, results):
 def collect(case, folder, status, stdout, stderr):
     extra = [n for n in os.listdir(folder)
              if n not in (EXCHANGE, WORK, case.get("mkdir"), "stdout", "stderr", "status")]
+    if any(os.path.islink(os.path.join(folder, n)) for n in (EXCHANGE, WORK, "jwc_temp.new")):
+        extra.append("a link where a file should be")
     return {"out": read_or_none(os.path.join(folder, EXCHANGE)),
             "work": read_or_none(os.path.join(folder, WORK)),
             "stdout": stdout, "stderr": stderr, "status": status, "extra": extra}
 
 
-def limit_file_size(size):
+def prepare_child(case):
+    """What the child process does before the program starts."""
     def apply():
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-        resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+        if "fsize" in case:
+            if case.get("fsize-signal") != "default":
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (case["fsize"], case["fsize"]))
+        for fd in case.get("closed", []):
+            os.close(fd)
     return apply
 
 
@@ -193,12 +211,12 @@ def run_native(case, folder, exe, preload):
         env["ASAN_OPTIONS"] = "verify_asan_link_order=0"
     p = subprocess.run([exe] + case["args"], cwd=folder, env=env,
                        capture_output=True, timeout=120,
-                       preexec_fn=limit_file_size(case["fsize"]) if "fsize" in case else None)
+                       preexec_fn=prepare_child(case))
     return collect(case, folder, p.returncode, p.stdout, p.stderr)
 
 
 def is_portable(case):
-    return "fsize" not in case and "fault" not in case
+    return not any(k in case for k in ("fsize", "fault", "closed", "symlink", "hardlink"))
 
 
 def run_wine(cases, folders, exe, root):

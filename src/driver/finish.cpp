@@ -9,6 +9,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 enum LineClass { kOther = 0, kHash = 1, kLineRecord = 2, kPolyline = 3 };
@@ -92,11 +95,18 @@ static int copy_with_single_line_chains() {
   return kReadEnd;
 }
 
+// The new file is on stable storage before it takes the exchange file's
+// name, and the name is on it before the run reports success: a power cut
+// at any moment leaves the old drawing or the whole new one. On Windows the
+// move itself waits for the disk.
 static bool replace_file(const char* from, const char* to) {
 #ifdef _WIN32
   return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
-  return std::rename(from, to) == 0;
+  if (std::rename(from, to) != 0) return false;
+  int folder = open(".", O_RDONLY);
+  if (folder >= 0) fsync(folder), close(folder);   // a folder that cannot be synced holds the name anyway
+  return true;
 #endif
 }
 
@@ -116,7 +126,9 @@ int finish_output() {
   if (r == kReadTooLong) return give_up("Line too long", kWorkFile);
   if (r == kReadFailed) return give_up("Cannot read file", kWorkFile);
   close_text_in(&in_file);
-  if (!close_text_out(&out_file)) return give_up("Cannot write file", kNewExchangeFile);
+  if (!sync_text_out(&out_file) || !close_text_out(&out_file)) {
+    return give_up("Cannot write file", kNewExchangeFile);
+  }
   if (!replace_file(kNewExchangeFile, kExchangeFile)) {
     return give_up("Cannot write file", kExchangeFile);
   }

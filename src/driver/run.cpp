@@ -17,12 +17,16 @@ static const char kTooManyRecords[] =
 
 static Line record;   // the line buffer of the record loop
 
-int fail_run(int status, const char* what, const char* name) {
+static void warn(const char* what, const char* name) {
   flush_text_out(&con_out);
   put_text(&con_err, what);
   put_text(&con_err, ": ");
   put_text(&con_err, name);
   flush_text_out(&con_err);
+}
+
+int fail_run(int status, const char* what, const char* name) {
+  warn(what, name);
   return status;
 }
 
@@ -116,7 +120,10 @@ static int end_run() {
   }
   int status = finish_output();
   if (status != 0) return status;
-  return std::remove(kWorkFile) == 0 ? 0 : kStatusFailedEarly;
+  // The drawing is new and whole by now: a work file that another program
+  // holds open only stays behind, and the run still succeeded.
+  if (std::remove(kWorkFile) != 0) warn("Cannot remove file", kWorkFile);
+  return 0;
 }
 
 static int refuse_too_many_records() {

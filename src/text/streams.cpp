@@ -9,6 +9,15 @@
 
 #include "text.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 constexpr char kCtrlZ = 26;
 
 bool open_text_in(TextIn* in, const char* name) {
@@ -159,10 +168,29 @@ void close_text_in(TextIn* in) {
   in->fp = nullptr;
 }
 
+// A file written is always a new file: whatever stands under its name (a
+// stale file of an earlier run, or a link planted to another file) is
+// removed, and the name is then created exclusively, so that no write can
+// ever reach another file through it. A folder of that name is not removed,
+// and the creation then fails.
+static FILE* create_afresh(const char* name) {
+#ifdef _WIN32
+  _unlink(name);
+  int fd = _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  FILE* fp = _fdopen(fd, "wb");
+  if (!fp) _close(fd);
+  return fp;
+#else
+  unlink(name);
+  return std::fopen(name, "wbx");
+#endif
+}
+
 // The stream's own buffer is the only one: each full buffer goes to the
 // file in one write, not split at the C library's buffer size.
 bool open_text_out(TextOut* out, const char* name) {
-  out->fp = std::fopen(name, "wb");
+  out->fp = create_afresh(name);
   out->failed = false;
   out->fill = 0;
   if (out->fp) std::setvbuf(out->fp, nullptr, _IONBF, 0);
@@ -187,6 +215,16 @@ static void flush_buffer(TextOut* out) {
 bool flush_text_out(TextOut* out) {
   flush_buffer(out);
   if (!out->failed) out->failed = std::fflush(out->fp) != 0;
+  return !out->failed;
+}
+
+bool sync_text_out(TextOut* out) {
+  if (!flush_text_out(out)) return false;
+#ifdef _WIN32
+  out->failed = !FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(out->fp))));
+#else
+  out->failed = fsync(fileno(out->fp)) != 0;
+#endif
   return !out->failed;
 }
 

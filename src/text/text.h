@@ -58,7 +58,7 @@ bool take_plain_line(TextIn* in, const char** text, size_t* len);
 void set_plain_line(Line* to, const char* text, size_t len);
 void copy_line(Line* to, const Line* from);
 void close_text_in(TextIn* in);
-bool open_text_out(TextOut* out, const char* name);
+bool open_text_out(TextOut* out, const char* name);   // a new file, in place of any
 void attach_text_out(TextOut* out, FILE* fp);     // standard output, error
 void put_bytes(TextOut* out, const char* p, size_t n);
 void put_raw(TextOut* out, const char* p, size_t n);   // no LF turned into CR LF
@@ -68,6 +68,7 @@ void put_hex(TextOut* out, long long v);          // "%x" of a C int
 void put_coords(TextOut* out, const double* v, int n);   // " %-15.15lg" each
 void put_line(TextOut* out, const Line* line);    // echo, "%s"
 bool flush_text_out(TextOut* out);
+bool sync_text_out(TextOut* out);                 // flushed to stable storage too
 bool close_text_out(TextOut* out);                // false when any write failed
 
 // ---- Number texts ---------------------------------------------------------
