@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Writes a deterministic, realistic exchange file of 50000 lines: the host's
 header records, an erase polygon of 8 vertices (or, with --vertices 99, a
-wavy outline of 99 vertices over the same area), colour and line-type
-groups, mostly lines and arcs with a good share crossing the polygon,
-polylines, points and texts. The drawing is the same whatever the polygon.
+wavy outline of 99 vertices over the same area; with --star SEED, a jagged
+star of 99 vertices at random between 40 % and 100 % of its radius from its
+centre), colour and line-type groups, mostly lines and arcs with a good share
+crossing the polygon, polylines, points and texts. With --solids about a
+tenth of the figures are fills instead: walls (thin quadrilaterals), floors
+(large ones), triangles and round columns, some across the polygon. The
+drawing is the same whatever the polygon.
 
-Usage: make_exchange.py [--vertices 99] OUT [LINES]"""
+Usage: make_exchange.py [--vertices 99 | --star SEED] [--solids] OUT [LINES]"""
 import math
 import random
 import sys
@@ -24,6 +28,32 @@ def wavy(n):
     return [(500 + (210 + 50 * math.sin(5 * a)) * math.cos(a),
              500 + (210 + 50 * math.sin(5 * a)) * math.sin(a))
             for a in (2 * math.pi * k / n for k in range(n))]
+
+
+def star(seed, n=99):
+    """A spiky star about (500, 500): radius 260, each vertex at random
+    between 40 % and 100 % of it."""
+    rng = random.Random(seed)
+    return [(500 + 260 * rng.uniform(0.4, 1.0) * math.cos(a), 500 + 260 * rng.uniform(0.4, 1.0) * math.sin(a))
+            for a in (2 * math.pi * k / n for k in range(n))]
+
+
+def solid_record(rng):
+    """A wall, a floor, a filled triangle or a round column."""
+    x, y = point(rng)
+    roll = rng.random()
+    if roll < 0.6:
+        a, d, w = rng.uniform(0, 2 * math.pi), rng.uniform(30, 300), rng.uniform(2, 20)
+        c, s = math.cos(a), math.sin(a)
+        corners = [(x, y), (x + d * c, y + d * s), (x + d * c - w * s, y + d * s + w * c), (x - w * s, y + w * c)]
+    elif roll < 0.75:
+        w, h = rng.uniform(50, 300), rng.uniform(50, 300)
+        corners = [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
+    elif roll < 0.9:
+        corners = [(x, y), point(rng), point(rng)]
+    else:
+        return "sc %s %s %s 1 0 0 6.28318530717959 100" % (num(x), num(y), num(rng.uniform(3, 30)))
+    return "sl " + " ".join(num(v) for p in corners for v in p)
 
 
 def header(lines, polygon):
@@ -67,10 +97,12 @@ def polyline(rng, lines):
     lines.append("#")
 
 
-def body(rng, lines, total):
+def body(rng, lines, total, solids):
     while len(lines) < total - 12:
         roll = rng.random()
-        if roll < 0.03:
+        if solids and rng.random() < 0.1:
+            lines += ["lc10 %d" % rng.choice([8421504, 14737632]), solid_record(rng)]
+        elif roll < 0.03:
             lines.append("lc%d" % rng.randint(1, 9))
             lines.append("lt%d" % rng.randint(1, 6))
         elif roll < 0.55:
@@ -94,11 +126,15 @@ def main():
     polygon = EIGHT
     if args[:1] == ["--vertices"]:
         polygon, args = wavy(int(args[1])), args[2:]
+    if args[:1] == ["--star"]:
+        polygon, args = star(int(args[1])), args[2:]
+    solids = args[:1] == ["--solids"]
+    args = args[1:] if solids else args
     total = int(args[1]) if len(args) > 1 else 50000
     rng = random.Random(20011)
     lines = []
     header(lines, polygon)
-    body(rng, lines, total)
+    body(rng, lines, total, solids)
     with open(args[0], "wb") as f:
         f.write(("\r\n".join(lines) + "\r\n").encode("ascii"))
 

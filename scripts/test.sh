@@ -30,7 +30,9 @@ python3 "$top/tests/golden.py" --exe "$top/build-plain/zonecut" \
   --preload "$top/build/tests/libfault_preload.so" "$top"/tests/golden/*.case
 python3 "$top/bench/make_exchange.py" "$top/build/bench.txt"
 python3 "$top/bench/make_exchange.py" --vertices 99 "$top/build/bench99.txt"
-for bench in bench bench99; do
+python3 "$top/bench/make_exchange.py" --star 7 "$top/build/benchstar.txt"
+python3 "$top/bench/make_exchange.py" --solids "$top/build/benchsolid.txt"
+for bench in bench bench99 benchstar benchsolid; do
   python3 "$top/bench/compare_builds.py" "$top/build/$bench.txt" "$top/build/zonecut" "$top/build-plain/zonecut"
 done
 
@@ -60,7 +62,7 @@ bash "$top/scripts/package.sh"
 for arch in i686 x86_64; do
   echo "-- $arch"
   python3 "$top/tests/golden.py" --wine "$top/build-win-$arch/ZONECUT.EXE" "$top"/tests/golden/*.case
-  for bench in bench bench99; do
+  for bench in bench bench99 benchstar benchsolid; do
     python3 "$top/bench/compare_builds.py" "$top/build/$bench.txt" "$top/build/zonecut" \
       "$top/build-win-$arch/ZONECUT.EXE"
   done

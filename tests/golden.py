@@ -14,6 +14,8 @@ Case files (tests/golden/*.case) hold many cases:
     closed: 0 1 2          optional, standard descriptors closed for the run
     symlink: jwc_temp.$$$  optional, a link to the exchange file planted
     hardlink: jwc_temp.new   under that name before the run
+    platform: linux        optional, a case whose bytes hold on that platform
+                           only (linux, or windows for the Wine runs)
     fault: rename          optional, a fault the preload library injects
     tally: 3 1 5           optional, the host's status line that ends the
                            answer: figures erased, cut, and kept whole
@@ -118,7 +120,7 @@ def parse_cases(path):
                     case["args"] = value.split()
                 elif key in ("status", "fsize"):
                     case[key] = int(value)
-                elif key in ("fault", "mkdir", "symlink", "hardlink", "fsize-signal"):
+                elif key in ("fault", "mkdir", "symlink", "hardlink", "fsize-signal", "platform"):
                     case[key] = value
                 elif key == "closed":
                     case[key] = [int(n) for n in value.split()]
@@ -216,7 +218,7 @@ def run_native(case, folder, exe, preload):
 
 
 def is_portable(case):
-    return not any(k in case for k in ("fsize", "fault", "closed", "symlink", "hardlink"))
+    return not any(k in case for k in ("fsize", "fault", "closed")) and case.get("platform") != "linux"
 
 
 def run_wine(cases, folders, exe, root):
@@ -260,6 +262,8 @@ def main():
     root = tempfile.mkdtemp(prefix="zonecut-golden-")
     if opts.wine:
         cases = [c for c in cases if is_portable(c)]
+    else:
+        cases = [c for c in cases if c.get("platform") != "windows"]
     folders = [os.path.join(root, "case%04d" % i) for i in range(len(cases))]
     for case, folder in zip(cases, folders):
         prepare(case, folder)

@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -221,7 +220,7 @@ bool flush_text_out(TextOut* out) {
 bool sync_text_out(TextOut* out) {
   if (!flush_text_out(out)) return false;
 #ifdef _WIN32
-  out->failed = !FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(out->fp))));
+  out->failed = _commit(_fileno(out->fp)) != 0;   // FlushFileBuffers on the file's handle
 #else
   out->failed = fsync(fileno(out->fp)) != 0;
 #endif
