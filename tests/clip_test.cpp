@@ -104,8 +104,12 @@ TEST(CutPolygon, InsideAndOutsideTileTheSolidAcrossCrossingEdges) {
   static clip::Triangles in, out;
   const Point bow_tie[] = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
   const Point wall[] = {{-2, 4}, {12, 4}, {12, 6}, {-2, 6}};
-  ASSERT_TRUE(clip::cut_polygon(wall, 4, bow_tie, 4, true, as_is, &in));
-  ASSERT_TRUE(clip::cut_polygon(wall, 4, bow_tie, 4, false, as_is, &out));
+  const clip::Polygon tie = {bow_tie, 4, false};
+  bool whole = true;
+  ASSERT_TRUE(clip::cut_polygon(wall, 4, tie, true, as_is, &in, &whole));
+  EXPECT_FALSE(whole);
+  ASSERT_TRUE(clip::cut_polygon(wall, 4, tie, false, as_is, &out, &whole));
+  EXPECT_FALSE(whole);
   EXPECT_DOUBLE_EQ(area_of(in) + area_of(out), 28);
   // Each lobe of the tie holds 4.5 of the band below its tip and 4.5 above.
   EXPECT_DOUBLE_EQ(area_of(in), 18);

@@ -55,9 +55,17 @@ double signed_area(const Point* ring, int n);   // positive when counter-clockwi
 // triangulated; the caller then judges the solid whole.
 // Each crossing point is handed to place as worked out and stands where
 // place puts it: on the coordinates it will be written with, so that what
-// the cut decides about it holds for the written triangles too.
-bool cut_polygon(const Point* s, int ns, const Point* p, int np, bool inside, Point (*place)(Point),
-                 Triangles* out);
+// the cut decides about it holds for the written triangles too. A caller
+// that knows p to be simple says so and spares the search for crossings of
+// p's own edges. *whole is set when the part is all of s: s lies wholly on
+// that side, and the other side's part is empty.
+struct Polygon {
+  const Point* corner;
+  int count;
+  bool is_simple;
+};
+bool cut_polygon(const Point* s, int ns, const Polygon& p, bool inside, Point (*place)(Point),
+                 Triangles* out, bool* whole);
 
 // Loops, as the cut hands them to the triangulation: corners of loop k are
 // corner[first[k]] up to corner[first[k + 1]], outlines counter-clockwise and

@@ -59,6 +59,7 @@ struct Cut {
   int from[kMostFragments], to[kMostFragments], next_out[kMostFragments];
   bool used[kMostFragments];
   int fragment_count;
+  int s_fragments, s_fragments_kept;   // of s's edges: all, and those kept
   int out_head[kMostNodes];   // first fragment leaving each node
 };
 
@@ -90,10 +91,10 @@ static void add_split(int e, int node) {
 }
 
 static bool do_boxes_meet(Point a, Point b, Point c, Point d) {
-  return std::max(std::fmin(a.x, b.x), std::fmin(c.x, d.x)) <=
-             std::min(std::fmax(a.x, b.x), std::fmax(c.x, d.x)) &&
-         std::max(std::fmin(a.y, b.y), std::fmin(c.y, d.y)) <=
-             std::min(std::fmax(a.y, b.y), std::fmax(c.y, d.y));
+  return std::max(std::min(a.x, b.x), std::min(c.x, d.x)) <=
+             std::min(std::max(a.x, b.x), std::max(c.x, d.x)) &&
+         std::max(std::min(a.y, b.y), std::min(c.y, d.y)) <=
+             std::min(std::max(a.y, b.y), std::max(c.y, d.y));
 }
 
 // Where edges es and ep meet: a corner of one on the other splits the other
@@ -136,8 +137,8 @@ static bool meet_edges(int es, int ep) {
 static bool split_crossing_edges() {
   double x0 = cut.s[0].x, x1 = x0, y0 = cut.s[0].y, y1 = y0;
   for (int i = 1; i < cut.ns; i++) {
-    x0 = std::fmin(x0, cut.s[i].x), x1 = std::fmax(x1, cut.s[i].x);
-    y0 = std::fmin(y0, cut.s[i].y), y1 = std::fmax(y1, cut.s[i].y);
+    x0 = std::min(x0, cut.s[i].x), x1 = std::max(x1, cut.s[i].x);
+    y0 = std::min(y0, cut.s[i].y), y1 = std::max(y1, cut.s[i].y);
   }
   int near[kMostOutlineCorners], n = 0;
   for (int k = 0; k < cut.np; k++) {
@@ -238,7 +239,9 @@ static bool keep_fragments() {
   for (int i = 0; i + 1 < cut.split_count; i++) {
     const Split &a = cut.split[i], &b = cut.split[i + 1];
     if (a.edge != b.edge || a.node == b.node) continue;
-    if (judge_fragment(a.edge, a.node, b.node) < 0) return false;
+    int kept = judge_fragment(a.edge, a.node, b.node);
+    if (kept < 0) return false;
+    if (a.edge < cut.ns) cut.s_fragments++, cut.s_fragments_kept += kept;
   }
   return true;
 }
@@ -311,14 +314,17 @@ static double loops_area(const Loops& loops, double* magnitude) {
 
 static Loops loops;
 
-bool cut_polygon(const Point* s_given, int ns, const Point* p, int np, bool inside, Point (*place)(Point),
-                 Triangles* out) {
+bool cut_polygon(const Point* s_given, int ns, const Polygon& polygon, bool inside, Point (*place)(Point),
+                 Triangles* out, bool* whole) {
+  const Point* p = polygon.corner;
+  int np = polygon.count;
   // The solid is taken counter-clockwise, its area on the left of its edges.
   Point s[kMostSolidCorners];
   bool turned = signed_area(s_given, ns) < 0;
   for (int i = 0; i < ns; i++) s[i] = s_given[turned ? ns - 1 - i : i];
   cut.s = s, cut.p = p, cut.ns = ns, cut.np = np, cut.inside = inside, cut.place = place;
   cut.node_count = cut.split_count = cut.along_count = cut.fragment_count = 0;
+  cut.s_fragments = cut.s_fragments_kept = 0;
   for (int i = 0; i < ns; i++) cut.s_node[i] = node_at(s[i]);
   for (int k = 0; k < np; k++) cut.p_node[k] = node_at(p[k]);
   for (int e = 0; e < ns + np; e++) add_split(e, start_node(e)), add_split(e, end_node(e));
@@ -327,9 +333,10 @@ bool cut_polygon(const Point* s_given, int ns, const Point* p, int np, bool insi
       if (!meet_edges(i, ns + k)) return false;
     }
   }
-  if (!split_crossing_edges()) return false;
+  if (!polygon.is_simple && !split_crossing_edges()) return false;
   std::fill(cut.out_head, cut.out_head + cut.node_count, -1);
   if (!keep_fragments() || !link_loops(&loops) || !triangulate(loops, out)) return false;
+  *whole = cut.s_fragments_kept == cut.s_fragments && cut.fragment_count == cut.s_fragments_kept;
   // The triangles must cover what the loops enclose; anything else means a
   // loop that crosses itself.
   double magnitude, area = loops_area(loops, &magnitude);

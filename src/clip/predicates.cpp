@@ -3,6 +3,7 @@
 // segments meet. A sign that the rounded determinant cannot tell for certain
 // is worked out again from the exact products, so that no two platforms,
 // and no two routines, disagree about a side.
+#include <algorithm>
 #include <cmath>
 
 #include "clip.h"
@@ -78,8 +79,8 @@ static int count_crossings(const Point* ring, int n, int skip, Point p, bool tur
     if (j == skip) continue;
     Point a = at(j), b = at(i);
     bool a_up = a.y > p.y, b_up = b.y > p.y;
-    bool in_box = std::fmin(a.x, b.x) <= p.x && p.x <= std::fmax(a.x, b.x) &&
-                  std::fmin(a.y, b.y) <= p.y && p.y <= std::fmax(a.y, b.y);
+    bool in_box = std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
+                  std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
     if (!in_box && a_up == b_up) continue;
     int side = orient(a, b, p);
     if (side == 0 && in_box) return kOnBoundary;

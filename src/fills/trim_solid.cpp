@@ -129,11 +129,14 @@ int trim_solid(const double* corners, int count) {
   if (is_far_from_polygon(given, count)) return place_whole(0);
   int n = take_corners(corners, count, s);
   if (n < 3 || !is_cuttable(s, n)) return judge_whole(given, count);
-  if (!clip::cut_polygon(s, n, outline, vertex_count, true, place_as_written, &part_inside)) {
+  clip::Polygon polygon = {outline, vertex_count, outline_is_simple};
+  bool all_inside = false, all_outside = false;
+  if (!clip::cut_polygon(s, n, polygon, true, place_as_written, &part_inside, &all_inside)) {
     return judge_whole(given, count);
   }
   if (is_part_near_boundary(part_inside)) return place_whole(0);
-  if (!clip::cut_polygon(s, n, outline, vertex_count, false, place_as_written, &part_outside)) {
+  if (all_inside) return place_whole(1);   // nothing of it lies outside
+  if (!clip::cut_polygon(s, n, polygon, false, place_as_written, &part_outside, &all_outside)) {
     return judge_whole(given, count);
   }
   if (is_part_near_boundary(part_outside)) return place_whole(1);
