@@ -15,8 +15,8 @@ namespace {
 // A nine-vertex star-like polygon about (500, 500), set up at scale 1.
 void set_up_polygon() {
   reset_tables();
-  pi = std::atan2(0.0, -1.0);
-  base_tolerance = 0.00032;
+  pi = kPi;
+  base_tolerance = kBaseTolerance;
   const double xs[] = {300, 500, 700, 650, 750, 600, 500, 400, 250};
   const double ys[] = {300, 250, 300, 450, 650, 700, 600, 720, 500};
   for (int k = 0; k < 9; k++) vertex_x[k + 1] = xs[k], vertex_y[k + 1] = ys[k];

@@ -29,8 +29,8 @@ const Polygon kPolygons[] = {
 
 void set_up(const Polygon& p) {
   reset_tables();
-  pi = std::atan2(0.0, -1.0);
-  base_tolerance = 0.00032;
+  pi = kPi;
+  base_tolerance = kBaseTolerance;
   int k = 0;
   for (auto [x, y] : p.points) ++k, vertex_x[k] = x, vertex_y[k] = y;
   vertex_count = static_cast<int16_t>(k);

@@ -14,8 +14,8 @@ namespace {
 // The square (0, 0), (10, 0), (10, 10), (0, 10) at group scale 1.
 void set_up_square() {
   reset_tables();
-  pi = std::atan2(0.0, -1.0);
-  base_tolerance = 0.00032;
+  pi = kPi;
+  base_tolerance = kBaseTolerance;
   const double xs[] = {0, 10, 10, 0}, ys[] = {0, 0, 10, 10};
   for (int k = 0; k < 4; k++) vertex_x[k + 1] = xs[k], vertex_y[k + 1] = ys[k];
   vertex_count = 4;
@@ -50,8 +50,8 @@ TEST(InsideTest, VerticesEdgesAndCornersOfTheSquare) {
 // vertex must count with the fan what it counts over every edge.
 void set_up_random_polygon(uint64_t* bits, int n, double size, double offset) {
   reset_tables();
-  pi = std::atan2(0.0, -1.0);
-  base_tolerance = 0.00032;
+  pi = kPi;
+  base_tolerance = kBaseTolerance;
   group_scale[0] = 1;
   auto next = [bits] {
     *bits ^= *bits << 13, *bits ^= *bits >> 7, *bits ^= *bits << 17;
@@ -130,7 +130,7 @@ TEST(EdgeCrossing, CollectModeAppendsEdgeByEdge) {
 }
 
 TEST(DirectionClass, SectorsOfWholeRadians) {
-  pi = std::atan2(0.0, -1.0);
+  pi = kPi;
   // The class is that of the vector from the end back to the start.
   auto class_at = [](double a) { return direction_class(std::cos(a), std::sin(a), 0, 0); };
   EXPECT_EQ(class_at(0.5), 1);

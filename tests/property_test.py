@@ -16,6 +16,7 @@ import fractions
 import functools
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -25,6 +26,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_exchange  # noqa: E402
 
 FIRST_TAG = 1000
+
+
+def base_tolerance():
+    """The tolerance at scale 1, from the one place the program defines it."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "region", "region.h")
+    with open(header) as f:
+        return float(re.search(r"constexpr double kBaseTolerance = ([0-9.e-]+);", f.read()).group(1))
 
 
 def g15(v):
@@ -260,7 +268,7 @@ def main():
         data = gen_exchange.make_file(seed, 3 + seed % 97, tagged=True)
         text = data.decode("ascii").split("\r\n")
         sources = tagged_records(text)
-        tolerance = 0.00032 * scale_of(text)
+        tolerance = base_tolerance() * scale_of(text)
         simple = functools.lru_cache()(lambda: is_simple(polygon_of(text)))
         erased, kept = run(program, data, [], folder), run(program, data, ["-o"], folder)
         outs = tagged_records(erased), tagged_records(kept)

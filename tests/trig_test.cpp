@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "region/region.h"
 #include "trig/trig.h"
 
 namespace {
@@ -85,3 +86,10 @@ TEST(Trig, SpecialValuesAsC) {
 }
 
 }  // namespace
+
+// Every angle of the program is reckoned with kPi, which must be the bits
+// both atan2(0, -1) give.
+TEST(Trig, PiIsTheBitsOfAtan2OfZeroAndMinusOne) {
+  EXPECT_EQ(kPi, portable_atan2(0.0, -1.0));
+  EXPECT_EQ(kPi, std::atan2(0.0, -1.0));
+}

@@ -90,7 +90,7 @@ void order_arc_cuts() {
     arc_angle[j] = v;
   }
   double t = base_tolerance, r = arc_r;
-  double tol2 = ((32400 * t) * t) / (((r * r) * pi) * pi);
+  double tol2 = angular_tolerance2(t, r);
   for (int i = 1; i < angle_count - 1; i++) {
     int j = i + 1;
     while (j < angle_count) {

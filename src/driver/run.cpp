@@ -7,7 +7,6 @@
 
 #include "driver.h"
 #include "region/region.h"
-#include "trig/trig.h"
 
 constexpr int kProgressEvery = 32;
 
@@ -137,8 +136,8 @@ static int refuse_too_many_records() {
 
 static int run_job(int argc, char** argv) {
   vertex_count = 0;
-  pi = portable_atan2(0.0, -1.0);
-  base_tolerance = 0.00032;
+  pi = kPi;
+  base_tolerance = kBaseTolerance;
   for (int i = 1; i < argc; i++) {
     if (argv[i][0] == '-' || argv[i][0] == '/') parse_option(argv[i]);
   }

@@ -100,7 +100,7 @@ static void write_pieces(int piece_count, double end_x, double end_y) {
   }
   if (polyline_mode != 1 || piece_count <= 1) return;
   chain_open = 0;
-  double e = base_tolerance / 10;
+  double e = base_tolerance / kChainEndShare;
   double x = piece_x2[piece_count - 1], y = piece_y2[piece_count - 1];
   if (end_x - e < x && x < end_x + e && end_y - e < y && y < end_y + e) chain_open = 1;
 }

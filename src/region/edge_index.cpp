@@ -23,7 +23,7 @@ static void place_edge_box(int k) {
 // Count mode compares with a hundredth of the tolerance, collect mode with
 // all of it.
 static void place_reaches() {
-  mode_tolerance[kCount] = base_tolerance / 100.0;
+  mode_tolerance[kCount] = base_tolerance / kCountShare;
   mode_tolerance[kCollect] = base_tolerance;
   for (int mode : {kCount, kCollect}) {
     double tol = mode_tolerance[mode];

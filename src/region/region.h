@@ -123,8 +123,30 @@ extern double arc_start0, arc_end0;                 // normalised range, degrees
 extern double arc_tilt_cos, arc_tilt_sin;           // an ellipse's tilted axis
 extern float group_scale[kScaleGroups];             // "hs": scale of each group
 
-extern double pi;               // atan2(0, -1)
-extern double base_tolerance;   // 0.00032, times the group scale once set up
+extern double pi;               // kPi
+extern double base_tolerance;   // kBaseTolerance, times the group scale once set up
+
+// ---- Tolerances and pi: every rule takes them from here ---------------------
+
+// The tolerance at group scale 1, drawing units: points closer than this in
+// x and in y are one point, and a crossing this far beyond an edge's end
+// still cuts. Set-up multiplies it by the group scale (base_tolerance).
+constexpr double kBaseTolerance = 0.00032;
+// The inside test's rays accept crossings within a hundredth of it, so that
+// a point the cuts place on an edge is judged by the rays, not by the
+// tolerance: base_tolerance / kCountShare.
+constexpr double kCountShare = 100.0;
+// A polyline's chain stays open when a line's last piece ends within a
+// tenth of it of the line's end: base_tolerance / kChainEndShare.
+constexpr double kChainEndShare = 10.0;
+// pi as atan2(0, -1) gives it: the double nearest pi.
+constexpr double kPi = 0x1.921fb54442d18p+1;
+// The square of the angle, in degrees, that an arc of length t on a circle
+// of radius r subtends, 180 t / (pi r), worked out in this order (32400 is
+// 180 squared): angles of one arc closer than this merge.
+inline double angular_tolerance2(double t, double r) {
+  return ((32400 * t) * t) / (((r * r) * pi) * pi);
+}
 
 // ---- Settings, set by the option scan -------------------------------------------
 
