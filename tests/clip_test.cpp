@@ -65,11 +65,11 @@ static clip::Loops loops_of(const std::vector<std::vector<Point>>& rings) {
   return loops;
 }
 
-static double area_of(const clip::Triangles& t) {
+static double area_of(const clip::Pieces& t) {
   double sum = 0;
   for (int i = 0; i < t.count; i++) {
-    EXPECT_GT(clip::signed_area(t.t[i].p, 3), 0) << "triangle " << i;
-    sum += clip::signed_area(t.t[i].p, 3);
+    EXPECT_GT(clip::signed_area(t.t[i].p, t.t[i].count), 0) << "triangle " << i;
+    sum += clip::signed_area(t.t[i].p, t.t[i].count);
   }
   return sum;
 }
@@ -78,7 +78,7 @@ static double area_of(const clip::Triangles& t) {
 // (fewer where a corner comes to lie straight on the way), each turning
 // left, together covering the outline less its holes.
 TEST(Triangulate, OutlinesWithHolesGiveAtMostVMinusTwoPlusTwoHTriangles) {
-  static clip::Triangles t;
+  static clip::Pieces t;
   const std::vector<Point> outer = {{0, 0}, {30, 0}, {30, 30}, {0, 30}};
   const std::vector<Point> hole1 = {{5, 5}, {5, 10}, {10, 10}, {10, 5}};        // clockwise
   const std::vector<Point> hole2 = {{20, 20}, {20, 25}, {22, 27}, {25, 25}, {25, 20}};
@@ -101,7 +101,7 @@ static clip::Point as_is(clip::Point p) { return p; }
 
 // The two parts of a solid tile it, on a polygon whose edges cross.
 TEST(CutPolygon, InsideAndOutsideTileTheSolidAcrossCrossingEdges) {
-  static clip::Triangles in, out;
+  static clip::Pieces in, out;
   const Point bow_tie[] = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
   const Point wall[] = {{-2, 4}, {12, 4}, {12, 6}, {-2, 6}};
   const clip::Polygon tie = {bow_tie, 4, false};

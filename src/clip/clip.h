@@ -17,15 +17,16 @@ constexpr int kMostOutlineCorners = 128;   // of the cutting polygon
 // crossing for each pair of edges as loop corners; its triangles number at
 // most the corners plus two for each hole.
 constexpr int kMostCorners = kMostSolidCorners + kMostOutlineCorners * (1 + kMostSolidCorners);
-constexpr int kMostTriangles = kMostCorners + 8;
+constexpr int kMostPieces = kMostCorners + 8;
 
-struct Triangle {
-  Point p[3];   // counter-clockwise
+struct Piece {
+  int count;    // 3, a triangle, or 4, a convex quadrilateral
+  Point p[4];   // counter-clockwise
 };
 
-struct Triangles {
+struct Pieces {
   int count;
-  Triangle t[kMostTriangles];
+  Piece t[kMostPieces];
 };
 
 enum Location { kOutside = 0, kInside = 1, kOnBoundary = 2 };
@@ -51,7 +52,8 @@ double signed_area(const Point* ring, int n);   // positive when counter-clockwi
 
 // The part of the simple polygon s[0..ns-1] (either turn, non-zero area)
 // inside (inside true) or outside the polygon p[0..np-1], whose area is
-// given by the even-odd rule (its edges may cross), as triangles. False when the loops of the part do not close or cannot be
+// given by the even-odd rule (its edges may cross), as triangles, each two
+// neighbours that make a convex quadrilateral joined into one. False when the loops of the part do not close or cannot be
 // triangulated; the caller then judges the solid whole.
 // Each crossing point is handed to place as worked out and stands where
 // place puts it: on the coordinates it will be written with, so that what
@@ -65,7 +67,7 @@ struct Polygon {
   bool is_simple;
 };
 bool cut_polygon(const Point* s, int ns, const Polygon& p, bool inside, Point (*place)(Point),
-                 Triangles* out, bool* whole);
+                 Pieces* out, bool* whole);
 
 // Loops, as the cut hands them to the triangulation: corners of loop k are
 // corner[first[k]] up to corner[first[k + 1]], outlines counter-clockwise and
@@ -77,6 +79,10 @@ struct Loops {
 };
 // Triangles that tile the loops: each hole joined to the outline around it
 // by a bridge, then ears cut off. False when no ear can be found.
-bool triangulate(const Loops& loops, Triangles* out);
+bool triangulate(const Loops& loops, Pieces* out);
+// Each two triangles in a row that share an edge and together make a
+// strictly convex quadrilateral become that quadrilateral, from the first
+// on: a rectangle cut off a wall comes back as one piece.
+void join_quadrilaterals(Pieces* pieces);
 
 }  // namespace clip

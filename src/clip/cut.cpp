@@ -296,9 +296,9 @@ static bool link_loops(Loops* loops) {
   return true;
 }
 
-static double triangles_area(const Triangles& t) {
+static double pieces_area(const Pieces& t) {
   double sum = 0;
-  for (int i = 0; i < t.count; i++) sum += signed_area(t.t[i].p, 3);
+  for (int i = 0; i < t.count; i++) sum += signed_area(t.t[i].p, t.t[i].count);
   return sum;
 }
 
@@ -315,7 +315,7 @@ static double loops_area(const Loops& loops, double* magnitude) {
 static Loops loops;
 
 bool cut_polygon(const Point* s_given, int ns, const Polygon& polygon, bool inside, Point (*place)(Point),
-                 Triangles* out, bool* whole) {
+                 Pieces* out, bool* whole) {
   const Point* p = polygon.corner;
   int np = polygon.count;
   // The solid is taken counter-clockwise, its area on the left of its edges.
@@ -340,7 +340,9 @@ bool cut_polygon(const Point* s_given, int ns, const Polygon& polygon, bool insi
   // The triangles must cover what the loops enclose; anything else means a
   // loop that crosses itself.
   double magnitude, area = loops_area(loops, &magnitude);
-  return std::fabs(triangles_area(*out) - area) <= 1e-9 * magnitude;
+  if (std::fabs(pieces_area(*out) - area) > 1e-9 * magnitude) return false;
+  join_quadrilaterals(out);
+  return true;
 }
 
 }  // namespace clip

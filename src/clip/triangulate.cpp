@@ -112,7 +112,7 @@ static void take_out(int b) {
   ring.prev[ring.next[b]] = ring.prev[b];
 }
 
-static bool cut_ears(Triangles* out) {
+static bool cut_ears(Pieces* out) {
   int n = ring.count;
   for (int i = 0; i < n; i++) ring.prev[i] = (i + n - 1) % n, ring.next[i] = (i + 1) % n;
   int b = 0, stalled = 0;
@@ -123,8 +123,8 @@ static bool cut_ears(Triangles* out) {
     bool ear = !flat && turn > 0 && (n == 3 || is_ear(b));
     if (flat || ear) {
       if (ear) {
-        if (out->count == kMostTriangles) return false;
-        out->t[out->count++] = {{ring.pt[a], ring.pt[b], ring.pt[c]}};
+        if (out->count == kMostPieces) return false;
+        out->t[out->count++] = {3, {ring.pt[a], ring.pt[b], ring.pt[c], {0, 0}}};
       }
       take_out(b);
       n--, b = c, stalled = 0;
@@ -136,7 +136,7 @@ static bool cut_ears(Triangles* out) {
   return true;
 }
 
-bool triangulate(const Loops& loops, Triangles* out) {
+bool triangulate(const Loops& loops, Pieces* out) {
   out->count = 0;
   for (int o = 0; o < loops.count; o++) {
     if (loop_area(loops, o) <= 0) continue;
@@ -167,6 +167,39 @@ bool triangulate(const Loops& loops, Triangles* out) {
     if (!cut_ears(out)) return false;
   }
   return true;
+}
+
+// The quadrilateral of triangle a and its neighbour b when they share an
+// edge (it runs one way in a and the other in b) and all four turns are to
+// the left; false otherwise.
+static bool join_pair(const Piece& a, const Piece& b, Piece* quad) {
+  for (int i = 0; i < 3; i++) {
+    Point from = a.p[i], to = a.p[(i + 1) % 3];
+    for (int j = 0; j < 3; j++) {
+      if (!same_point(b.p[j], to) || !same_point(b.p[(j + 1) % 3], from)) continue;
+      // Counter-clockwise: a's corners with b's far corner between the two
+      // ends of the shared edge, from a's first corner on.
+      Point ring[4] = {from, b.p[(j + 2) % 3], to, a.p[(i + 2) % 3]};
+      int first = i == 0 ? 0 : i == 1 ? 3 : 2;   // where a.p[0] stands in ring
+      *quad = {4, {ring[first], ring[(first + 1) % 4], ring[(first + 2) % 4], ring[(first + 3) % 4]}};
+      for (int k = 0; k < 4; k++) {
+        if (orient(quad->p[k], quad->p[(k + 1) % 4], quad->p[(k + 2) % 4]) <= 0) return false;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+void join_quadrilaterals(Pieces* pieces) {
+  int n = 0;
+  for (int i = 0; i < pieces->count; i++) {
+    Piece quad;
+    bool pair = i + 1 < pieces->count && join_pair(pieces->t[i], pieces->t[i + 1], &quad);
+    pieces->t[n++] = pair ? quad : pieces->t[i];
+    if (pair) i++;
+  }
+  pieces->count = n;
 }
 
 }  // namespace clip

@@ -22,7 +22,7 @@
 // 2^500, and crossing points of such numbers would overflow.
 constexpr double kMostCutCoordinate = 1e100;
 
-static clip::Triangles part_inside, part_outside;
+static clip::Pieces part_inside, part_outside;
 
 static double distance2_to_edge(clip::Point q, int k) {
   int next = k < vertex_count ? k + 1 : 1;
@@ -34,22 +34,22 @@ static double distance2_to_edge(clip::Point q, int k) {
   return ex * ex + ey * ey;
 }
 
-// A triangle lies within the tolerance of P's boundary when its three
-// corners lie within it of one edge: the band about an edge is convex.
-static bool is_triangle_near_boundary(const clip::Triangle& t) {
+// A piece lies within the tolerance of P's boundary when all its corners
+// lie within it of one edge: the band about an edge is convex, and so is
+// the piece.
+static bool is_piece_near_edge(const clip::Piece& piece, int k) {
   double t2 = base_tolerance * base_tolerance;
-  for (int k = 1; k <= vertex_count; k++) {
-    if (distance2_to_edge(t.p[0], k) < t2 && distance2_to_edge(t.p[1], k) < t2 &&
-        distance2_to_edge(t.p[2], k) < t2) {
-      return true;
-    }
+  for (int i = 0; i < piece.count; i++) {
+    if (!(distance2_to_edge(piece.p[i], k) < t2)) return false;
   }
-  return false;
+  return true;
 }
 
-static bool is_part_near_boundary(const clip::Triangles& part) {
+static bool is_part_near_boundary(const clip::Pieces& part) {
   for (int i = 0; i < part.count; i++) {
-    if (!is_triangle_near_boundary(part.t[i])) return false;
+    bool near = false;
+    for (int k = 1; k <= vertex_count && !near; k++) near = is_piece_near_edge(part.t[i], k);
+    if (!near) return false;
   }
   return true;
 }
@@ -114,12 +114,13 @@ static int take_corners(const double* corners, int count, clip::Point* s) {
   return n;
 }
 
-static void write_pieces(const clip::Triangles& part) {
+static void write_pieces(const clip::Pieces& part) {
   for (int i = 0; i < part.count; i++) {
-    const clip::Point* p = part.t[i].p;
-    double v[] = {p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y};
+    const clip::Piece& piece = part.t[i];
+    double v[8];
+    for (int k = 0; k < piece.count; k++) v[2 * k] = piece.p[k].x, v[2 * k + 1] = piece.p[k].y;
     write_z_lines();
-    write_figure_record("sl", v, 6);
+    write_figure_record("sl", v, 2 * piece.count);
   }
 }
 
