@@ -1,11 +1,15 @@
 // The geometric rules where a wrong slot or a wrong comparison shows most
 // directly: the three-ray inside test at vertices, edges and corners, the
-// collected crossings and the direction classes.
+// collected crossings and the direction classes; and the edge index (fans,
+// grid, the circles' look-up), each checked against every edge.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 
+#include <vector>
+
+#include "arcs/arcs.h"
 #include "lines/lines.h"
 #include "region/region.h"
 
@@ -70,13 +74,29 @@ void set_up_random_polygon(uint64_t* bits, int n, double size, double offset) {
   ASSERT_EQ(setup_erase_polygon(), 1);
 }
 
-int count_without_fan(int t) {
-  int16_t ready = fan_ready;
-  fan_ready = 0;
-  int n = count_ray_crossings(t);
-  fan_ready = ready;
-  return n;
+// Runs f with the edge index out of the way: no fans and no grid, so every
+// edge is tried.
+template <typename F>
+auto over_every_edge(F f) {
+  int16_t ready = fan_ready, cols = grid_cols;
+  fan_ready = 0, grid_cols = 0;
+  auto result = f();
+  fan_ready = ready, grid_cols = cols;
+  return result;
 }
+
+int count_over_every_edge(int t) {
+  return over_every_edge([t] { return count_ray_crossings(t); });
+}
+
+// The crossings collected on a segment, in the order found.
+std::vector<double> collected(double x1, double y1, double x2, double y2) {
+  cut_count = 3;
+  intersect_polygon(make_segment(x1, y1, x2, y2, kCollect), kCollect);
+  return std::vector<double>(cut_x + 3, cut_x + cut_count);
+}
+
+std::vector<double> collected_y() { return std::vector<double>(cut_y + 3, cut_y + cut_count); }
 
 TEST(InsideTest, FanCountsWhatEveryEdgeWouldCount) {
   uint64_t bits = 0x2545F4914F6CDD1Dull;
@@ -94,7 +114,7 @@ TEST(InsideTest, FanCountsWhatEveryEdgeWouldCount) {
           probe_x = ray_target_x[t] + reach * (vertex_x[k] - ray_target_x[t]);
           probe_y = ray_target_y[t] + reach * (vertex_y[k] - ray_target_y[t]);
           for (int r = 0; r < kRayTargets; r++) {
-            ASSERT_EQ(count_ray_crossings(r), count_without_fan(r))
+            ASSERT_EQ(count_ray_crossings(r), count_over_every_edge(r))
                 << "polygon " << round << " vertex " << k << " reach " << reach << " ray " << r;
           }
         }
@@ -141,6 +161,70 @@ TEST(DirectionClass, SectorsOfWholeRadians) {
   EXPECT_EQ(class_at(-1.5), 4);
   EXPECT_EQ(direction_class(3, 4, 3, 4), 0);
   for (double a = -3.1; a < 3.1; a += 0.05) EXPECT_NE(class_at(a), class_at(a > 0 ? a - pi : a + pi)) << a;
+}
+
+}  // namespace
+
+namespace {
+
+double uniform(uint64_t* bits) {
+  *bits ^= *bits << 13, *bits ^= *bits >> 7, *bits ^= *bits << 17;
+  return static_cast<double>(*bits >> 11) * 0x1p-53;
+}
+
+// A segment's crossings, and their order, are the same whether its edges
+// come from the grid or from every edge: on segments at random, through
+// vertices, and level or upright within and beyond the tolerance of them.
+TEST(EdgeIndex, GridGathersForCutsWhatEveryEdgeGives) {
+  uint64_t bits = 0x9E3779B97F4A7C15ull;
+  const double sizes[] = {1, 300, 1e5};
+  const double nears[] = {-1.1, -0.9, 0, 0.9, 1.1};
+  for (int round = 0; round < 120; round++) {
+    set_up_random_polygon(&bits, 3 + round % 97, sizes[round % 3], 0);
+    const double* box = edge_box[0];
+    double w = box[2] - box[0], h = box[3] - box[1], t = base_tolerance;
+    auto check = [&](double x1, double y1, double x2, double y2) {
+      std::vector<double> xs = collected(x1, y1, x2, y2), ys = collected_y();
+      over_every_edge([&] {
+        EXPECT_EQ(collected(x1, y1, x2, y2), xs) << "round " << round;
+        EXPECT_EQ(collected_y(), ys) << "round " << round;
+        return 0;
+      });
+    };
+    for (int i = 0; i < 40; i++) {
+      check(box[0] - w / 4 + 1.5 * w * uniform(&bits), box[1] - h / 4 + 1.5 * h * uniform(&bits),
+            box[0] - w / 4 + 1.5 * w * uniform(&bits), box[1] - h / 4 + 1.5 * h * uniform(&bits));
+    }
+    for (int k = 1; k <= vertex_count; k++) {
+      for (double near : nears) {
+        check(box[0] - 1, vertex_y[k] + near * t, box[2] + 1, vertex_y[k] + near * t);
+        check(vertex_x[k] + near * t, box[1] - 1, vertex_x[k] + near * t, box[3] + 1);
+      }
+    }
+  }
+}
+
+// The cut angles of a circle are the same whether its edges come from the
+// grid and the steep list or from every edge.
+TEST(EdgeIndex, CirclesGatherWhatEveryEdgeGives) {
+  uint64_t bits = 0xD1B54A32D192ED03ull;
+  for (int round = 0; round < 120; round++) {
+    set_up_random_polygon(&bits, 3 + round % 97, 100, 0);
+    const double* box = edge_box[0];
+    double w = box[2] - box[0], h = box[3] - box[1];
+    auto angles = [] {
+      angle_count = 3;
+      arc_angle[1] = 0, arc_angle[2] = 360, arc_start0 = 0, arc_end0 = 360;
+      collect_arc_cuts();
+      return std::vector<double>(arc_angle + 3, arc_angle + angle_count);
+    };
+    for (int i = 0; i < 40; i++) {
+      arc_cx = box[0] + w * uniform(&bits), arc_cy = box[1] + h * uniform(&bits);
+      arc_r = (i % 4 == 0 ? 0.01 : 1) * w * uniform(&bits) + 1e-9, arc_flatness = 1, arc_tilt = 0;
+      std::vector<double> got = angles();
+      EXPECT_EQ(got, over_every_edge(angles)) << "round " << round << " circle " << i;
+    }
+  }
 }
 
 }  // namespace
