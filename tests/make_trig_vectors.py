@@ -83,6 +83,15 @@ def main():
              (pi * 1e300) / 180, (pi * -7.5e12) / 180]
     args += [math.ldexp(rng.uniform(0.5, 1), rng.randint(22, 1023)) * rng.choice([1, -1])
              for _ in range(300)]
+    # The doubles nearest k pi / 2 and their neighbours, where the reduction
+    # cancels most: sin or cos lies near 0 there.
+    ks = list(range(1, 257)) + [rng.randint(257, 10 ** 6) for _ in range(120)] + [2 ** 20, 3 * 2 ** 25]
+    for k in ks:
+        with localcontext() as wide:
+            wide.prec = 800
+            nearest = float(k * PI_WIDE / 2)
+        for a in (nearest, math.nextafter(nearest, math.inf), math.nextafter(nearest, -math.inf)):
+            args += [a, -a]
     out = ["// Written by tests/make_trig_vectors.py: y, x, atan2(y, x) correctly rounded."]
     out.append("static const double kAtan2Vectors[][3] = {")
     for y, x in pairs:
