@@ -58,7 +58,8 @@ static bool is_part_near_boundary(const clip::Pieces& part) {
 static int place_whole(int inside) { return is_on_kept_side(inside) ? kPassedBack : kErased; }
 
 // A solid judged whole: across P's boundary when one of its edges meets one
-// of P's, else on the side of its first corner.
+// of P's, or when P lies within it (a lobe of a bow tie may hold the whole
+// polygon); else on the side of its first corner.
 static int judge_whole(const clip::Point* s, int n) {
   for (int i = 0; i < n; i++) {
     for (int k = 0; k < vertex_count; k++) {
@@ -67,6 +68,7 @@ static int judge_whole(const clip::Point* s, int n) {
       }
     }
   }
+  if (clip::locate(s, n, outline[0]) != clip::kOutside) return kPassedBack;
   return place_whole(clip::locate(outline, vertex_count, s[0]) == clip::kInside ? 1 : 0);
 }
 
