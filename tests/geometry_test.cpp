@@ -181,8 +181,8 @@ TEST(EdgeIndex, GridGathersForCutsWhatEveryEdgeGives) {
   const double nears[] = {-1.1, -0.9, 0, 0.9, 1.1};
   for (int round = 0; round < 120; round++) {
     set_up_random_polygon(&bits, 3 + round % 97, sizes[round % 3], 0);
-    const Box& box = edge_box[0];
-    double w = box.max_x - box.min_x, h = box.max_y - box.min_y, t = base_tolerance;
+    const double* box = edge_box[0];
+    double w = box[2] - box[0], h = box[3] - box[1], t = base_tolerance;
     auto check = [&](double x1, double y1, double x2, double y2) {
       std::vector<double> xs = collected(x1, y1, x2, y2), ys = collected_y();
       over_every_edge([&] {
@@ -192,13 +192,13 @@ TEST(EdgeIndex, GridGathersForCutsWhatEveryEdgeGives) {
       });
     };
     for (int i = 0; i < 40; i++) {
-      check(box.min_x - w / 4 + 1.5 * w * uniform(&bits), box.min_y - h / 4 + 1.5 * h * uniform(&bits),
-            box.min_x - w / 4 + 1.5 * w * uniform(&bits), box.min_y - h / 4 + 1.5 * h * uniform(&bits));
+      check(box[0] - w / 4 + 1.5 * w * uniform(&bits), box[1] - h / 4 + 1.5 * h * uniform(&bits),
+            box[0] - w / 4 + 1.5 * w * uniform(&bits), box[1] - h / 4 + 1.5 * h * uniform(&bits));
     }
     for (int k = 1; k <= vertex_count; k++) {
       for (double near : nears) {
-        check(box.min_x - 1, vertex_y[k] + near * t, box.max_x + 1, vertex_y[k] + near * t);
-        check(vertex_x[k] + near * t, box.min_y - 1, vertex_x[k] + near * t, box.max_y + 1);
+        check(box[0] - 1, vertex_y[k] + near * t, box[2] + 1, vertex_y[k] + near * t);
+        check(vertex_x[k] + near * t, box[1] - 1, vertex_x[k] + near * t, box[3] + 1);
       }
     }
   }
@@ -210,8 +210,8 @@ TEST(EdgeIndex, CirclesGatherWhatEveryEdgeGives) {
   uint64_t bits = 0xD1B54A32D192ED03ull;
   for (int round = 0; round < 120; round++) {
     set_up_random_polygon(&bits, 3 + round % 97, 100, 0);
-    const Box& box = edge_box[0];
-    double w = box.max_x - box.min_x, h = box.max_y - box.min_y;
+    const double* box = edge_box[0];
+    double w = box[2] - box[0], h = box[3] - box[1];
     auto angles = [] {
       angle_count = 3;
       arc_angle[1] = 0, arc_angle[2] = 360, arc_start0 = 0, arc_end0 = 360;
@@ -219,7 +219,7 @@ TEST(EdgeIndex, CirclesGatherWhatEveryEdgeGives) {
       return std::vector<double>(arc_angle + 3, arc_angle + angle_count);
     };
     for (int i = 0; i < 40; i++) {
-      arc_cx = box.min_x + w * uniform(&bits), arc_cy = box.min_y + h * uniform(&bits);
+      arc_cx = box[0] + w * uniform(&bits), arc_cy = box[1] + h * uniform(&bits);
       arc_r = (i % 4 == 0 ? 0.01 : 1) * w * uniform(&bits) + 1e-9, arc_flatness = 1, arc_tilt = 0;
       std::vector<double> got = angles();
       EXPECT_EQ(got, over_every_edge(angles)) << "round " << round << " circle " << i;

@@ -21,8 +21,8 @@ static double seen_cx, seen_cy, seen_most;
 static void see_polygon_as_drawn() {
   seen_x = vertex_x, seen_y = vertex_y;
   seen_cx = arc_cx, seen_cy = arc_cy;
-  const Box& box = edge_box[0];
-  seen_most = std::max({std::fabs(box.min_x), std::fabs(box.min_y), std::fabs(box.max_x), std::fabs(box.max_y)});
+  const double* box = edge_box[0];
+  seen_most = std::max({std::fabs(box[0]), std::fabs(box[1]), std::fabs(box[2]), std::fabs(box[3])});
 }
 
 static void see_polygon_in_ellipse_frame() {
@@ -66,7 +66,7 @@ void collect_arc_cuts() {
     for (int k = 1; k <= vertex_count; k++) edges[n++] = int16_t(k);
   } else {
     double reach = arc_r + slack;
-    Box box = {arc_cx - reach, arc_cy - reach, arc_cx + reach, arc_cy + reach};
+    double box[] = {arc_cx - reach, arc_cy - reach, arc_cx + reach, arc_cy + reach};
     n = gather_edges_near(box, edges);
     std::sort(edges, edges + n);
   }

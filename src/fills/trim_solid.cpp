@@ -81,14 +81,14 @@ static bool is_cuttable(const clip::Point* s, int n) {
 
 // The solid's box, widened by the tolerance, misses the polygon's box.
 static bool is_far_from_polygon(const clip::Point* s, int n) {
-  const Box& box = edge_box[0];
+  const double* box = edge_box[0];
   double t = base_tolerance;
   double x0 = s[0].x, x1 = s[0].x, y0 = s[0].y, y1 = s[0].y;
   for (int i = 1; i < n; i++) {
     x0 = std::min(x0, s[i].x), x1 = std::max(x1, s[i].x);
     y0 = std::min(y0, s[i].y), y1 = std::max(y1, s[i].y);
   }
-  return x1 + t < box.min_x || box.max_x < x0 - t || y1 + t < box.min_y || box.max_y < y0 - t;
+  return x1 + t < box[0] || box[2] < x0 - t || y1 + t < box[1] || box[3] < y0 - t;
 }
 
 // A coordinate as it will be written ("%.15g") and read back.

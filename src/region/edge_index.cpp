@@ -9,18 +9,15 @@
 
 static void place_edge_box(int k) {
   int next = k < vertex_count ? k + 1 : 1;
-  Box& box = edge_box[k];
-  box.min_x = std::min(vertex_x[k], vertex_x[next]);
-  box.min_y = std::min(vertex_y[k], vertex_y[next]);
-  box.max_x = std::max(vertex_x[k], vertex_x[next]);
-  box.max_y = std::max(vertex_y[k], vertex_y[next]);
-  Box& polygon = edge_box[0];
-  if (k == 1) {
-    polygon = box;
-    return;
+  edge_box[k][0] = std::min(vertex_x[k], vertex_x[next]);
+  edge_box[k][1] = std::min(vertex_y[k], vertex_y[next]);
+  edge_box[k][2] = std::max(vertex_x[k], vertex_x[next]);
+  edge_box[k][3] = std::max(vertex_y[k], vertex_y[next]);
+  double* polygon = edge_box[0];
+  for (int i = 0; i < 2; i++) {
+    polygon[i] = k == 1 ? edge_box[k][i] : std::min(polygon[i], edge_box[k][i]);
+    polygon[i + 2] = k == 1 ? edge_box[k][i + 2] : std::max(polygon[i + 2], edge_box[k][i + 2]);
   }
-  polygon.min_x = std::min(polygon.min_x, box.min_x), polygon.min_y = std::min(polygon.min_y, box.min_y);
-  polygon.max_x = std::max(polygon.max_x, box.max_x), polygon.max_y = std::max(polygon.max_y, box.max_y);
 }
 
 // Count mode compares with a hundredth of the tolerance, collect mode with
@@ -31,8 +28,9 @@ static void place_reaches() {
   for (int mode : {kCount, kCollect}) {
     double tol = mode_tolerance[mode];
     for (int k = 0; k <= vertex_count; k++) {
-      const Box& box = edge_box[k];
-      edge_reach[mode][k] = {box.min_x - tol, box.min_y - tol, box.max_x + tol, box.max_y + tol};
+      const double* box = edge_box[k];
+      double* reach = edge_reach[mode][k];
+      reach[0] = box[0] - tol, reach[1] = box[1] - tol, reach[2] = box[2] + tol, reach[3] = box[3] + tol;
     }
   }
 }
@@ -65,9 +63,9 @@ static int row_of(double y) { return cell_of(y, grid_y0, grid_per_h, grid_rows);
 // The cells of edge k's box widened for collect mode, whose tolerance is the
 // larger of the two modes'.
 static void widened_cells(int k, int cells[4]) {
-  const Box& reach = edge_reach[kCollect][k];
-  cells[0] = column_of(reach.min_x), cells[1] = row_of(reach.min_y);
-  cells[2] = column_of(reach.max_x), cells[3] = row_of(reach.max_y);
+  const double* reach = edge_reach[kCollect][k];
+  cells[0] = column_of(reach[0]), cells[1] = row_of(reach[1]);
+  cells[2] = column_of(reach[2]), cells[3] = row_of(reach[3]);
 }
 
 static bool is_grid_usable() {
@@ -100,10 +98,10 @@ static void place_grid() {
   grid_cols = grid_rows = 0;
   if (vertex_count <= kGridFromEdges) return;
   int side = std::min(kGridMaxSide, static_cast<int>(std::ceil(std::sqrt(double(vertex_count)))));
-  const Box& reach = edge_reach[kCollect][0];
-  grid_x0 = reach.min_x, grid_y0 = reach.min_y;
-  grid_cell_w = (reach.max_x - grid_x0) / side;
-  grid_cell_h = (reach.max_y - grid_y0) / side;
+  const double* reach = edge_reach[kCollect][0];
+  grid_x0 = reach[0], grid_y0 = reach[1];
+  grid_cell_w = (reach[2] - grid_x0) / side;
+  grid_cell_h = (reach[3] - grid_y0) / side;
   if (!is_grid_usable()) return;
   grid_per_w = 1 / grid_cell_w, grid_per_h = 1 / grid_cell_h;
   grid_cols = grid_rows = static_cast<int16_t>(side);
@@ -146,19 +144,19 @@ static int bucket_of(int t, double u) {
 }
 
 static void edge_buckets(int t, int k, int range[2]) {
-  const Box& reach = edge_reach[kCount][k];
-  range[0] = bucket_of(t, direction_from(t, reach.max_x, reach.min_y) - kFanSlack);
-  range[1] = bucket_of(t, direction_from(t, reach.min_x, reach.max_y) + kFanSlack);
+  const double* reach = edge_reach[kCount][k];
+  range[0] = bucket_of(t, direction_from(t, reach[2], reach[1]) - kFanSlack);
+  range[1] = bucket_of(t, direction_from(t, reach[0], reach[3]) + kFanSlack);
 }
 
 // The fan needs the whole widened polygon box right of and above the target,
 // and directions that doubles tell apart.
 static bool place_fan_span(int t) {
-  const Box& reach = edge_reach[kCount][0];
-  double dx = reach.min_x - ray_target_x[t], dy = reach.min_y - ray_target_y[t];
+  const double* reach = edge_reach[kCount][0];
+  double dx = reach[0] - ray_target_x[t], dy = reach[1] - ray_target_y[t];
   if (!(dx > 0 && dy > 0 && std::isfinite(dx + dy))) return false;
   fan_near[t] = (dx + dy) * (1 - 1e-9);
-  double u0 = direction_from(t, reach.max_x, reach.min_y), u1 = direction_from(t, reach.min_x, reach.max_y);
+  double u0 = direction_from(t, reach[2], reach[1]), u1 = direction_from(t, reach[0], reach[3]);
   if (!(std::isfinite(u0) && std::isfinite(u1) && u1 > u0)) return false;
   fan_u0[t] = u0;
   fan_per_u[t] = kFanBuckets / (u1 - u0);
@@ -225,11 +223,11 @@ static int take_cell(int c, int n, int16_t* edges) {
 // The rows of column c in which a crossing on the segment can lie: within
 // the hair of its carrier line over the column's x, and within its box.
 static void rows_of_column(const Segment& s, int c, int rows[2]) {
-  double low = s.reach.min_y, high = s.reach.max_y;
+  double low = s.reach[1], high = s.reach[3];
   if (!s.vertical) {
     double margin = kHairSlack * (std::fabs(grid_x0) + grid_cell_w * grid_cols);
-    double x_low = std::max(s.reach.min_x, grid_x0 + c * grid_cell_w - margin);
-    double x_high = std::min(s.reach.max_x, grid_x0 + (c + 1) * grid_cell_w + margin);
+    double x_low = std::max(s.reach[0], grid_x0 + c * grid_cell_w - margin);
+    double x_high = std::min(s.reach[2], grid_x0 + (c + 1) * grid_cell_w + margin);
     double y1 = s.slope * x_low + s.offset, y2 = s.slope * x_high + s.offset;
     low = std::max(low, std::min(y1, y2) - s.hair);
     high = std::min(high, std::max(y1, y2) + s.hair);
@@ -248,7 +246,7 @@ int gather_edges(const Segment& s, bool in_order, int16_t* edges) {
   if (grid_cols == 0 || !is_segment_finite(s)) return all_edges(edges);
   look_up_count++;
   int n = 0;
-  int first = column_of(s.reach.min_x), last = column_of(s.reach.max_x);
+  int first = column_of(s.reach[0]), last = column_of(s.reach[2]);
   for (int c = first; c <= last; c++) {
     int rows[2];
     rows_of_column(s, c, rows);
@@ -260,7 +258,7 @@ int gather_edges(const Segment& s, bool in_order, int16_t* edges) {
 
 // The edges whose box widened by the tolerance may meet the given box (min
 // x, min y, max x, max y), and every steep edge, in no particular order.
-int gather_edges_near(const Box& box, int16_t* edges) {
+int gather_edges_near(const double box[4], int16_t* edges) {
   if (grid_cols == 0) return all_edges(edges);
   look_up_count++;
   int n = 0;
@@ -268,7 +266,7 @@ int gather_edges_near(const Box& box, int16_t* edges) {
     int k = steep_edge[i];
     edge_seen[k] = look_up_count, edges[n++] = int16_t(k);
   }
-  int c0 = column_of(box.min_x), c1 = column_of(box.max_x), r0 = row_of(box.min_y), r1 = row_of(box.max_y);
+  int c0 = column_of(box[0]), c1 = column_of(box[2]), r0 = row_of(box[1]), r1 = row_of(box[3]);
   for (int r = r0; r <= r1; r++)
     for (int c = c0; c <= c1; c++) n = take_cell(r * grid_cols + c, n, edges);
   return n;

@@ -11,15 +11,18 @@
 // it), off it by no more than the rounding of a few operations on numbers no
 // larger than the segment's and the polygon's coordinates.
 static double hair_of(const Segment& s) {
-  const Box& p = edge_reach[kCollect][0];
-  double x = std::max({std::fabs(s.reach.min_x), std::fabs(s.reach.max_x), std::fabs(p.min_x), std::fabs(p.max_x)});
-  double y = std::max({std::fabs(s.reach.min_y), std::fabs(s.reach.max_y), std::fabs(p.min_y), std::fabs(p.max_y)});
+  const double* p = edge_reach[kCollect][0];
+  double x = std::max({std::fabs(s.reach[0]), std::fabs(s.reach[2]), std::fabs(p[0]), std::fabs(p[2])});
+  double y = std::max({std::fabs(s.reach[1]), std::fabs(s.reach[3]), std::fabs(p[1]), std::fabs(p[3])});
   return kHairSlack * (std::fabs(s.slope) * x + std::fabs(s.offset) + y) + 1e-300;
 }
 
-static void place_box(double x1, double y1, double x2, double y2, double tol, Box* box, Box* reach) {
-  *box = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-  *reach = {box->min_x - tol, box->min_y - tol, box->max_x + tol, box->max_y + tol};
+static void place_box(double x1, double y1, double x2, double y2, double tol, double box[4],
+                      double reach[4]) {
+  box[0] = std::min(x1, x2), box[1] = std::min(y1, y2);
+  box[2] = std::max(x1, x2), box[3] = std::max(y1, y2);
+  reach[0] = box[0] - tol, reach[1] = box[1] - tol;
+  reach[2] = box[2] + tol, reach[3] = box[3] + tol;
 }
 
 // The carrier line of the segment is worked out once, with the formulas
@@ -27,7 +30,7 @@ static void place_box(double x1, double y1, double x2, double y2, double tol, Bo
 Segment make_segment(double x1, double y1, double x2, double y2, int mode) {
   Segment s;
   s.x1 = x1, s.y1 = y1, s.x2 = x2, s.y2 = y2;
-  place_box(x1, y1, x2, y2, mode_tolerance[mode], &s.box, &s.reach);
+  place_box(x1, y1, x2, y2, mode_tolerance[mode], s.box, s.reach);
   s.vertical = x1 == x2;
   s.slope = s.vertical ? 0 : (y1 - y2) / (x1 - x2);
   s.offset = s.vertical ? 0 : y1 - s.slope * x1;
@@ -35,8 +38,8 @@ Segment make_segment(double x1, double y1, double x2, double y2, int mode) {
   return s;
 }
 
-static bool is_within(const Box& reach, double x, double y) {
-  return reach.min_x < x && x < reach.max_x && reach.min_y < y && y < reach.max_y;
+static bool is_within(const double reach[4], double x, double y) {
+  return reach[0] < x && x < reach[2] && reach[1] < y && y < reach[3];
 }
 
 // Candidates lie on both carrier lines, so a point inside both segments'
@@ -91,25 +94,24 @@ static void intersect_edge(int k, const Segment& s, int mode) {
 // they do not meet, no candidate can pass the range tests of
 // accept_crossing, and none needs to be worked out. Widening each box before
 // taking the larger minimum gives the same bound as widening after.
-static bool do_reaches_meet(const Box& a, const Box& b) {
-  return std::max(a.min_x, b.min_x) < std::min(a.max_x, b.max_x) &&
-         std::max(a.min_y, b.min_y) < std::min(a.max_y, b.max_y);
+static bool do_reaches_meet(const double a[4], const double b[4]) {
+  return std::max(a[0], b[0]) < std::min(a[2], b[2]) && std::max(a[1], b[1]) < std::min(a[3], b[3]);
 }
 
 // Whether a crossing on the segment can lie strictly inside the widened box
 // of an edge: on a vertical segment it has the segment's own x; on any other
 // it lies within the hair of the carrier line, over the x both boxes share.
 // A carrier line too steep for doubles (an infinite hair) proves nothing.
-static bool may_segment_reach(const Box& reach, const Segment& s) {
-  if (s.vertical) return reach.min_x < s.x1 && s.x1 < reach.max_x;
+static bool may_segment_reach(const double reach[4], const Segment& s) {
+  if (s.vertical) return reach[0] < s.x1 && s.x1 < reach[2];
   if (!std::isfinite(s.hair)) return true;
-  double x1 = std::max(reach.min_x, s.reach.min_x), x2 = std::min(reach.max_x, s.reach.max_x);
+  double x1 = std::max(reach[0], s.reach[0]), x2 = std::min(reach[2], s.reach[2]);
   double y1 = s.slope * x1 + s.offset, y2 = s.slope * x2 + s.offset;
-  return std::min(y1, y2) - s.hair <= reach.max_y && reach.min_y <= std::max(y1, y2) + s.hair;
+  return std::min(y1, y2) - s.hair <= reach[3] && reach[1] <= std::max(y1, y2) + s.hair;
 }
 
 static bool may_edge_offer(int k, const Segment& s, int mode) {
-  const Box& reach = edge_reach[mode][k];
+  const double* reach = edge_reach[mode][k];
   return do_reaches_meet(reach, s.reach) && may_segment_reach(reach, s);
 }
 
@@ -137,8 +139,8 @@ void intersect_polygon(const Segment& s, int mode) {
 // a ray whose box misses the polygon's is passed by before it is worked out.
 int count_ray_crossings(int t) {
   crossing_count = 0;
-  Box box, reach;
-  place_box(probe_x, probe_y, ray_target_x[t], ray_target_y[t], mode_tolerance[kCount], &box, &reach);
+  double box[4], reach[4];
+  place_box(probe_x, probe_y, ray_target_x[t], ray_target_y[t], mode_tolerance[kCount], box, reach);
   if (!do_reaches_meet(edge_reach[kCount][0], reach)) return 0;
   Segment ray = make_segment(probe_x, probe_y, ray_target_x[t], ray_target_y[t], kCount);
   int16_t scratch[kVertexSlots];

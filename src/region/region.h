@@ -28,26 +28,21 @@ constexpr int16_t kNone = 20;              // "none yet" in first_* and polygon_
 constexpr int kCollect = 1;                // intersect_polygon modes
 constexpr int kCount = 0;
 
-// A box, drawing units: the least and greatest x and y of what it holds.
-struct Box {
-  double min_x, min_y, max_x, max_y;
-};
-
 // ---- The erase polygon --------------------------------------------------------
 
 // Vertices, drawing units: slot k from the "hp" record numbered k, slots
 // 1..vertex_count once set up (repeated vertices removed).
 extern double vertex_x[kVertexSlots], vertex_y[kVertexSlots];
 extern int16_t vertex_count;               // 3..99 once set up
-// The edge index, placed at set-up. Bounding boxes: slot k for the edge
-// from vertex k to the next, slot 0 for the whole polygon (the union of its
-// edges' boxes). edge_reach[mode] is each box widened by that mode's
-// tolerance, mode_tolerance[mode]: min - tol, max + tol, as every crossing
-// is compared with them. The carrier line of
+// The edge index, placed at set-up. Bounding boxes as min x, min y, max x,
+// max y, drawing units: slot k for the edge from vertex k to the next, slot 0
+// for the whole polygon (the union of its edges' boxes). edge_reach[mode] is
+// each box widened by that mode's tolerance, mode_tolerance[mode]: min - tol,
+// max + tol, as every crossing is compared with them. The carrier line of
 // edge k is y = edge_slope[k] x + edge_offset[k], unless the edge is vertical.
-extern Box edge_box[kVertexSlots];
+extern double edge_box[kVertexSlots][4];
 extern double mode_tolerance[2];
-extern Box edge_reach[2][kVertexSlots];
+extern double edge_reach[2][kVertexSlots][4];
 extern double edge_slope[kVertexSlots], edge_offset[kVertexSlots];
 // A polygon of more than kGridFromEdges edges also gets a grid of
 // grid_cols x grid_rows cells over its box widened by the tolerance, drawing
@@ -194,7 +189,7 @@ enum Outcome { kPassedBack = 0, kErased, kCutUp, kKeptWhole };
 // crossing on it can stand by more than hair.
 struct Segment {
   double x1, y1, x2, y2;
-  Box box, reach;
+  double box[4], reach[4];
   bool vertical;
   double slope, offset, hair;
 };
@@ -209,9 +204,9 @@ void place_edge_index();
 // edges[], ascending when in_order; returns how many. No edge left out could
 // accept a crossing.
 int gather_edges(const Segment& s, bool in_order, int16_t* edges);
-// The edges that may meet a box within the tolerance, and every steep edge,
-// in no order; returns how many.
-int gather_edges_near(const Box& box, int16_t* edges);
+// The edges that may meet a box (min x, min y, max x, max y) within the
+// tolerance, and every steep edge, in no order; returns how many.
+int gather_edges_near(const double box[4], int16_t* edges);
 // The edges a ray from the probe point to target t may cross within the
 // count tolerance, in no order, as *edges (the fan's own list, or scratch
 // filled); -1 when the fan cannot tell. No edge left out could accept a

@@ -8,9 +8,9 @@
 
 double vertex_x[kVertexSlots], vertex_y[kVertexSlots];
 int16_t vertex_count;
-Box edge_box[kVertexSlots];
+double edge_box[kVertexSlots][4];
 double mode_tolerance[2];
-Box edge_reach[2][kVertexSlots];
+double edge_reach[2][kVertexSlots][4];
 double edge_slope[kVertexSlots], edge_offset[kVertexSlots];
 int16_t grid_cols, grid_rows;
 double grid_x0, grid_y0, grid_cell_w, grid_cell_h;
@@ -69,9 +69,9 @@ static void reset_geometry() {
   crossing_count = 0;
   for (clip::Point& p : outline) p = {0, 0};
   outline_is_simple = false;
-  for (Box& box : edge_box) box = Box{};
+  for (double* box : edge_box) box[0] = box[1] = box[2] = box[3] = 0;
   for (auto& reach : edge_reach)
-    for (Box& box : reach) box = Box{};
+    for (double* box : reach) box[0] = box[1] = box[2] = box[3] = 0;
   mode_tolerance[0] = mode_tolerance[1] = 0;
   clear(edge_slope), clear(edge_offset), clear(grid_first), clear(grid_edge), clear(edge_seen);
   grid_cols = grid_rows = 0;
