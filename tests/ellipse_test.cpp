@@ -35,7 +35,7 @@ void set_up(const Polygon& p) {
   for (auto [x, y] : p.points) ++k, vertex_x[k] = x, vertex_y[k] = y;
   vertex_count = static_cast<int16_t>(k);
   group_scale[0] = 1;
-  ASSERT_EQ(setup_erase_polygon(), 1);
+  ASSERT_EQ(setup_erase_polygon(), kPolygonReady);
 }
 
 double distance_to_outline(const Polygon& p, double x, double y) {

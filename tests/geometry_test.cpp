@@ -24,7 +24,7 @@ void set_up_square() {
   for (int k = 0; k < 4; k++) vertex_x[k + 1] = xs[k], vertex_y[k + 1] = ys[k];
   vertex_count = 4;
   group_scale[0] = 1;
-  ASSERT_EQ(setup_erase_polygon(), 1);
+  ASSERT_EQ(setup_erase_polygon(), kPolygonReady);
 }
 
 struct Probe {
@@ -71,7 +71,7 @@ void set_up_random_polygon(uint64_t* bits, int n, double size, double offset) {
     }
   }
   vertex_count = static_cast<int16_t>(n);
-  ASSERT_EQ(setup_erase_polygon(), 1);
+  ASSERT_EQ(setup_erase_polygon(), kPolygonReady);
 }
 
 // Runs f with the edge index out of the way: no fans and no grid, so every

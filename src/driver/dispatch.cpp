@@ -208,7 +208,7 @@ static int take_hash(const Line* line) {
   put_line(&out_file, line);
   int go_on = 1;
   if (polygon_pending == kNone) {
-    if (setup_erase_polygon() == -1) {
+    if (setup_erase_polygon() == kPolygonUnusable) {
       put_text(&out_file, kRangeError);
       error_record_written = true;
       go_on = 0;

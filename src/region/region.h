@@ -24,7 +24,12 @@ constexpr int kZValues = 16;               // z lines kept for one figure
 constexpr int kCutPoints = 2 + 2 * kMaxVertices;
 constexpr int kArcAngles = 2 + 2 * kMaxVertices + 1;   // and the closing copy
 
-constexpr int16_t kNone = 20;              // "none yet" in first_* and polygon_pending
+// "None yet" in first_* and polygon_pending: 20, as the DOS program kept it,
+// so a file without an "lg" record gets "lg14" (20 in hexadecimal) back in
+// the attribute header, and one without "lt" gets "lt20".
+constexpr int16_t kNone = 20;
+constexpr int kPolygonReady = 1;           // setup_erase_polygon's results
+constexpr int kPolygonUnusable = -1;
 constexpr int kCollect = 1;                // intersect_polygon modes
 constexpr int kCount = 0;
 
@@ -196,7 +201,7 @@ struct Segment {
 constexpr double kHairSlack = 1e-12;   // relative; far above a few roundings
 
 Segment make_segment(double x1, double y1, double x2, double y2, int mode);
-int setup_erase_polygon();                 // 1 ready, -1 unusable
+int setup_erase_polygon();                 // kPolygonReady or kPolygonUnusable
 int remove_duplicate_vertices(int n);      // returns the new count
 void draw_polygon_outline();
 void place_edge_index();

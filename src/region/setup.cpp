@@ -14,7 +14,7 @@ static int reject_polygon(int count) {
   put_text(&con_out, kBadPolygon);
   put_int(&con_out, count);
   put_text(&con_out, "\n");
-  return -1;
+  return kPolygonUnusable;
 }
 
 static bool are_vertices_finite(int n) {
@@ -65,7 +65,7 @@ int setup_erase_polygon() {
   place_ray_targets(s);
   place_edge_index();
   place_outline();
-  return 1;
+  return kPolygonReady;
 }
 
 // Every later exact copy of an earlier vertex goes; the rest keep their order.
