@@ -31,6 +31,19 @@ end of a section only separate cases (an empty last line is written \\{0*}). Esc
 byte, \\{N*TEXT} TEXT N times, \\\\ a backslash. A line "@repeat N TEXT" stands
 for N lines TEXT. Text is Shift-JIS when written as UTF-8 here.
 
+Before its first case a file may give a prologue and a trailer, the lines
+most of its cases begin their input and end their answer with:
+
+    @prologue              the polygon, say, up to the first "#"
+    hp1   0 0
+    ...
+    @trailer               the attribute header, say
+    cn20
+    ...
+    @end
+
+A section line "@prologue" or "@trailer" stands for those lines.
+
 Usage: golden.py --exe PROGRAM [--preload LIB] CASEFILE...
        golden.py --wine PROGRAM CASEFILE...   (every case in one Wine start)
 """
@@ -73,11 +86,14 @@ def expand_escapes(text):
     return bytes(out)
 
 
-def section_bytes(lines):
+def section_bytes(lines, shared=None):
     while lines and lines[-1] == "":
         lines = lines[:-1]
     out = bytearray()
     for line in lines:
+        if shared and line in shared:
+            out += section_bytes(shared[line])
+            continue
         m = re.match(r"@repeat (\d+) (.*)$", line)
         if m:
             out += (expand_escapes(m.group(2)) + b"\r\n") * int(m.group(1))
@@ -97,8 +113,18 @@ def status_line(args, tally):
 
 def parse_cases(path):
     cases, case, section = [], None, None
+    shared, block = {}, None   # "@prologue" and "@trailer" lines, before the first case
     with open(path, encoding="utf-8") as f:
         for raw in f.read().split("\n")[:-1]:
+            if case is None and raw in ("@prologue", "@trailer"):
+                block = shared[raw] = []
+                continue
+            if case is None and raw == "@end":
+                block = None
+                continue
+            if block is not None:
+                block.append(raw)
+                continue
             if raw.startswith("=== "):
                 case = {"name": raw[4:], "file": os.path.basename(path),
                         "args": [], "status": 0, "lines": {}}
@@ -130,14 +156,14 @@ def parse_cases(path):
                     raise ValueError("%s: unknown key %r" % (path, key))
     for case in cases:
         lines = case.pop("lines")
-        case["in"] = section_bytes(lines["in"]) if "in" in lines else None
+        case["in"] = section_bytes(lines["in"], shared) if "in" in lines else None
         out = lines.get("out", None)
-        case["out"] = case["in"] if out is None else section_bytes(out)
+        case["out"] = case["in"] if out is None else section_bytes(out, shared)
         if "tally" in case:
             case["out"] += status_line(case["args"], case["tally"])
         for name in ("stdout", "stderr"):
-            case[name] = section_bytes(lines.get(name, []))
-        case["work"] = section_bytes(lines["work"]) if "work" in lines else None
+            case[name] = section_bytes(lines.get(name, []), shared)
+        case["work"] = section_bytes(lines["work"], shared) if "work" in lines else None
     return cases
 
 
