@@ -53,6 +53,9 @@ static bool may_meet_circle(int a, int b, double slack) {
   return !(std::max(ya, yb) + t < seen_cy - r || std::min(ya, yb) - t > seen_cy + r);
 }
 
+static void intersect_arc_edge(int a, int b);
+static void accept_arc_crossing(int a, int b, double x, double y);
+
 // The edges are taken in their order, as the cut angles are found in it
 // (equal angles keep their order when sorted, and 0 and -0 are equal). A
 // circle's edges come from the polygon's grid; an ellipse's frame has none.
@@ -79,7 +82,7 @@ void collect_arc_cuts() {
 // A vertical edge (exact comparison) is x = xa; any other is y = m x + k and
 // its meeting points solve x^2 + 2 p x + q = 0. A touching line offers its
 // one point twice; the merge of the ordered cuts makes it one.
-void intersect_arc_edge(int a, int b) {
+static void intersect_arc_edge(int a, int b) {
   double xa = seen_x[a], ya = seen_y[a], xb = seen_x[b], yb = seen_y[b];
   double cx = seen_cx, cy = seen_cy, r = arc_r;
   if (xa == xb) {
@@ -109,7 +112,7 @@ bool is_angle_on_arc(double angle, double s, double e) {
   return (0 <= angle && angle < e) || (s < angle && angle <= 360);
 }
 
-void accept_arc_crossing(int a, int b, double x, double y) {
+static void accept_arc_crossing(int a, int b, double x, double y) {
   double t = base_tolerance;
   bool on_edge = std::min(seen_x[a], seen_x[b]) - t < x &&
                  x < std::max(seen_x[a], seen_x[b]) + t &&

@@ -8,8 +8,4 @@ constexpr int kOffArc = 5;       // is_arc_piece_inside: the piece is not on the
 int trim_arc();                  // an Outcome; kPassedBack: write it back whole
 bool is_ellipse();               // the record being cut is flattened
 void collect_arc_cuts();
-void intersect_arc_edge(int a, int b);
-void accept_arc_crossing(int a, int b, double x, double y);
-void order_arc_cuts();
-int is_arc_piece_inside(int k);
 bool is_angle_on_arc(double angle, double s, double e);

@@ -53,7 +53,7 @@ static void place_probe_on_ellipse(double a_degrees) {
 
 // An arc through 0 degrees is the piece from its last angle round to its
 // first; so is a piece whose two angles are equal.
-int is_arc_piece_inside(int k) {
+static int is_arc_piece_inside(int k) {
   double a = arc_angle[k], b = arc_angle[k + 1];
   double mid;
   if (a < b) {
@@ -82,7 +82,7 @@ static void remove_cut_angle(int j) {
 // Angles closer than the angle an arc of length t subtends merge into the
 // smaller; each later angle is compared with the one that stays. Every arc
 // but the full circle from 0 to 360 gets a closing copy of its first angle.
-void order_arc_cuts() {
+static void order_arc_cuts() {
   for (int i = 2; i < angle_count; i++) {
     double v = arc_angle[i];
     int j = i;

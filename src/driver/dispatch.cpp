@@ -56,7 +56,7 @@ static void take_z_value(const Line* line) {
   z_pending[z_pending_count++] = wrap_int16(v);
 }
 
-void begin_figure() {
+static void begin_figure() {
   for (int k = 0; k < z_pending_count; k++) z_current[k] = z_pending[k];
   z_current_count = z_pending_count;
   z_pending_count = 0;

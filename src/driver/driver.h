@@ -20,11 +20,8 @@ constexpr int kStatusFailed = 1;         // the run stopped; the exchange file i
 constexpr int kStatusFailedEarly = 255;  // -1 as the system reports it
 
 int run_zonecut(int argc, char** argv);   // the whole job; the exit status
-void parse_option(const char* arg);
 void print_banner();
-int count_lines(const char* source, const char* work, uint32_t* count);  // 0 or a status
 int dispatch_record(const Line* line);    // 1: read on, 0: stop
-void begin_figure();
 void write_attribute_header();
 void write_status_line();                 // the host's status line, last in the answer
 void reset_tally();

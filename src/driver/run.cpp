@@ -45,7 +45,7 @@ static void read_exempt_pair(const char* text) {
   exempt_linetype = static_cast<int16_t>(v % 10);
 }
 
-void parse_option(const char* arg) {
+static void parse_option(const char* arg) {
   switch (lower_ascii(arg[1])) {
     case 'u': show_banner = 0; break;
     case 'c': show_progress = 0; break;
@@ -58,7 +58,7 @@ void parse_option(const char* arg) {
   }
 }
 
-int count_lines(const char* source, const char* work, uint32_t* count) {
+static int count_lines(const char* source, const char* work, uint32_t* count) {
   if (!open_text_in(&in_file, source)) return fail_run(kStatusFailedEarly, "Cannot open file", source);
   if (!open_text_out(&out_file, work)) {
     close_text_in(&in_file);

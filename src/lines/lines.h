@@ -8,7 +8,6 @@ struct Line;
 int trim_line();                          // an Outcome; kPassedBack: write it back whole
 int trim_line_solid();                    // the same for an "sl" of two ends
 void collect_line_cuts();
-void order_cut_points();
 int direction_class(double x1, double y1, double x2, double y2);
 void order_pieces(int piece_count);
 void write_line_unchanged(const Line* line);  // whole, still a chain member

@@ -37,7 +37,7 @@ static bool is_cut_point_above(int j, double x, double y) {
 }
 
 // Stable insertion sort by ascending x, then ascending y, exact comparisons.
-void order_cut_points() {
+static void order_cut_points() {
   merge_close_points();
   for (int i = 2; i < cut_count; i++) {
     double x = cut_x[i], y = cut_y[i];

@@ -202,8 +202,6 @@ constexpr double kHairSlack = 1e-12;   // relative; far above a few roundings
 
 Segment make_segment(double x1, double y1, double x2, double y2, int mode);
 int setup_erase_polygon();                 // kPolygonReady or kPolygonUnusable
-int remove_duplicate_vertices(int n);      // returns the new count
-void draw_polygon_outline();
 void place_edge_index();
 // The edges that the segment may meet within its mode's tolerance, into
 // edges[], ascending when in_order; returns how many. No edge left out could

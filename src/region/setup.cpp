@@ -52,24 +52,8 @@ static void place_outline() {
   outline_is_simple = clip::is_simple(outline, vertex_count);
 }
 
-int setup_erase_polygon() {
-  if (vertex_count < kMinVertices || vertex_count > kMaxVertices ||
-      !are_vertices_finite(vertex_count)) {
-    return reject_polygon(vertex_count);
-  }
-  vertex_count = static_cast<int16_t>(remove_duplicate_vertices(vertex_count));
-  if (vertex_count < kMinVertices) return reject_polygon(vertex_count);
-  draw_polygon_outline();
-  double s = group_scale_in_use();
-  base_tolerance = base_tolerance * s;
-  place_ray_targets(s);
-  place_edge_index();
-  place_outline();
-  return kPolygonReady;
-}
-
 // Every later exact copy of an earlier vertex goes; the rest keep their order.
-int remove_duplicate_vertices(int n) {
+static int remove_duplicate_vertices(int n) {
   for (int i = 1; i < n; i++) {
     int j = i + 1;
     while (j <= n) {
@@ -84,7 +68,7 @@ int remove_duplicate_vertices(int n) {
   return n;
 }
 
-void draw_polygon_outline() {
+static void draw_polygon_outline() {
   if (draw_outline != 1) return;
   int n = vertex_count;
   for (int k = 1; k < n; k++) {
@@ -92,4 +76,20 @@ void draw_polygon_outline() {
   }
   write_line_record(vertex_x[n], vertex_y[n], vertex_x[1], vertex_y[1]);
   put_text(&out_file, "##\n");
+}
+
+int setup_erase_polygon() {
+  if (vertex_count < kMinVertices || vertex_count > kMaxVertices ||
+      !are_vertices_finite(vertex_count)) {
+    return reject_polygon(vertex_count);
+  }
+  vertex_count = static_cast<int16_t>(remove_duplicate_vertices(vertex_count));
+  if (vertex_count < kMinVertices) return reject_polygon(vertex_count);
+  draw_polygon_outline();
+  double s = group_scale_in_use();
+  base_tolerance = base_tolerance * s;
+  place_ray_targets(s);
+  place_edge_index();
+  place_outline();
+  return kPolygonReady;
 }

@@ -237,7 +237,7 @@ void put_raw(TextOut* out, const char* p, size_t n) {
   }
 }
 
-void put_bytes(TextOut* out, const char* p, size_t n) {
+static void put_bytes(TextOut* out, const char* p, size_t n) {
   const char* end = p + n;
   while (p < end) {
     const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));

@@ -60,7 +60,6 @@ void copy_line(Line* to, const Line* from);
 void close_text_in(TextIn* in);
 bool open_text_out(TextOut* out, const char* name);   // a new file, in place of any
 void attach_text_out(TextOut* out, FILE* fp);     // standard output, error
-void put_bytes(TextOut* out, const char* p, size_t n);
 void put_raw(TextOut* out, const char* p, size_t n);   // no LF turned into CR LF
 void put_text(TextOut* out, const char* s);
 void put_int(TextOut* out, long long v);          // "%d" / "%u"
