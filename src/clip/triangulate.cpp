@@ -138,6 +138,13 @@ static bool cut_ears(Pieces* out) {
 
 bool triangulate(const Loops& loops, Pieces* out) {
   out->count = 0;
+  // Each hole belongs to the smallest outline around it, found once; a hole
+  // that none holds means the loops are wrong.
+  static int owner[kMostCorners];
+  for (int k = 0; k < loops.count; k++) {
+    owner[k] = loop_area(loops, k) < 0 ? outline_around(loops, k) : -1;
+    if (loop_area(loops, k) < 0 && owner[k] < 0) return false;
+  }
   for (int o = 0; o < loops.count; o++) {
     if (loop_area(loops, o) <= 0) continue;
     ring.count = loop_size(loops, o);
@@ -146,10 +153,7 @@ bool triangulate(const Loops& loops, Pieces* out) {
     // waiting and the ring as it stands.
     int holes[kMostCorners], h = 0;
     for (int k = 0; k < loops.count; k++) {
-      if (loop_area(loops, k) < 0 && outline_around(loops, k) == o) holes[h++] = k;
-    }
-    for (int k = 0; k < loops.count; k++) {
-      if (loop_area(loops, k) < 0 && outline_around(loops, k) < 0) return false;
+      if (owner[k] == o) holes[h++] = k;
     }
     auto rightmost = [&](int k) {
       double x = -HUGE_VAL;

@@ -32,6 +32,13 @@ static void pass_back(const Line* line) {
   count_figure(kKeptWhole);
 }
 
+// What a figure routine made of the record: it wrote the pieces itself, or
+// it passes the record back to be written as it came.
+static void settle(const Line* line, int outcome) {
+  if (outcome == kPassedBack) write_record_unchanged(line);
+  count_figure(outcome);
+}
+
 static bool is_before_polygon() { return polygon_pending == kNone; }
 static bool is_exempt() { return exempt_color == cur_lc && exempt_linetype == cur_lt; }
 
@@ -113,9 +120,7 @@ static void take_circle(const Line* line) {
   int got = scan_doubles(field_at(line, 3), fields, 7);
   double seven[] = {arc_cx, arc_cy, arc_r, arc_angle[1], arc_angle[2], arc_flatness, arc_tilt};
   if (got < 3 || !all_finite(seven, 7)) return pass_back(line);
-  int outcome = trim_arc();
-  if (outcome == kPassedBack) write_record_unchanged(line);
-  count_figure(outcome);
+  settle(line, trim_arc());
 }
 
 // A text goes whole or stays whole; the record itself is written back.
@@ -142,9 +147,7 @@ static void take_round_solid(const Line* line) {
   double v[kRoundSolidNumbers];
   double* const fields[] = {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]};
   if (!read_figure(line, 3, fields, kRoundSolidNumbers)) return pass_back(line);
-  int outcome = judge_round_solid(v);
-  if (outcome == kPassedBack) write_record_unchanged(line);
-  count_figure(outcome);
+  settle(line, judge_round_solid(v));
 }
 
 static int cut_line_solid(const double* v) {
@@ -161,9 +164,7 @@ static void take_solid(const Line* line) {
   double* const fields[] = {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]};
   int got = scan_doubles(field_at(line, 3), fields, kSolidNumbers);
   if ((got != 4 && got != 6 && got != 8) || !all_finite(v, got)) return pass_back(line);
-  int outcome = got == 4 ? cut_line_solid(v) : trim_solid(v, got / 2);
-  if (outcome == kPassedBack) write_record_unchanged(line);
-  count_figure(outcome);
+  settle(line, got == 4 ? cut_line_solid(v) : trim_solid(v, got / 2));
 }
 
 static void pass_line_back(const Line* line) {
