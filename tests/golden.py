@@ -247,9 +247,13 @@ def is_portable(case):
     return not any(k in case for k in ("fsize", "fault", "closed")) and case.get("platform") != "linux"
 
 
-def run_wine(cases, folders, exe, root):
-    """One Wine start for all cases: a batch file visits every case folder."""
-    shutil.copy(exe, os.path.join(root, "ZONECUT.EXE"))
+# Now and then Wine's cmd.exe fails to start the program at all and says so
+# in its own words; such a case is run again, since the program never ran.
+NOT_STARTED = b"Can't recognize"
+
+
+def run_wine_batch(cases, folders, root):
+    """One Wine start for the cases: a batch file visits every case folder."""
     lines = ["@echo off"]
     for case, folder in zip(cases, folders):
         name = os.path.basename(folder)
@@ -271,6 +275,21 @@ def run_wine(cases, folders, exe, root):
         status_text = (read_or_none(os.path.join(folder, "status")) or b"-1").strip()
         status = int(status_text) & 0xFF
         results.append(collect(case, folder, status, stdout, stderr))
+    return results
+
+
+def run_wine(cases, folders, exe, root):
+    shutil.copy(exe, os.path.join(root, "ZONECUT.EXE"))
+    results = run_wine_batch(cases, folders, root)
+    for _ in range(3):
+        again = [i for i, r in enumerate(results) if NOT_STARTED in r["stderr"]]
+        if not again:
+            break
+        for i in again:
+            shutil.rmtree(folders[i])
+            prepare(cases[i], folders[i])
+        for i, r in zip(again, run_wine_batch([cases[i] for i in again], [folders[i] for i in again], root)):
+            results[i] = r
     return results
 
 
