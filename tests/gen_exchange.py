@@ -197,6 +197,106 @@ def make_hostile_file(seed):
     return ("\r\n".join(lines) + "\r\n").encode("ascii")
 
 
+def rotated(points, angle, centre):
+    c, s = math.cos(angle), math.sin(angle)
+    return [(centre[0] + c * (x - centre[0]) - s * (y - centre[1]),
+             centre[1] + s * (x - centre[0]) + c * (y - centre[1])) for x, y in points]
+
+
+def g15(v):
+    return "%.15g" % v
+
+
+def snapped_figures(rng, ring, tol, lines, tags):
+    """Figures drawn on the polygon's corners and along its edges, as a user
+    who snapped the polygon to them would find them: walls from corner to
+    corner, walls past a corner, a stretch of an edge, lines a fraction of
+    the tolerance beside an edge or nearly parallel to it, lines from a
+    corner, markers and texts at corners and on edges."""
+    n = len(ring)
+    for _ in range(rng.randint(15, 30)):
+        k = rng.randrange(n)
+        a, b = ring[k], ring[(k + 1) % n]
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        length = math.hypot(dx, dy)
+        if length == 0:
+            continue
+        ux, uy = dx / length, dy / length
+        def at(t, off=0.0):
+            return (a[0] + t * dx - off * uy, a[1] + t * dy + off * ux)
+        roll = rng.random()
+        if roll < 0.2:
+            p, q = (a, b) if rng.random() < 0.5 else (b, a)
+        elif roll < 0.35:
+            p, q = at(-rng.uniform(0.05, 0.5)), at(1 + rng.uniform(0.05, 0.5))
+        elif roll < 0.45:
+            p, q = at(rng.uniform(0.1, 0.9)), at(rng.uniform(1.1, 1.5))
+        elif roll < 0.55:
+            off = tol * rng.choice([0.3, 0.9, -0.5, 1.5, 3])
+            p, q = at(-0.2, off), at(1.2, off)
+        elif roll < 0.62:
+            off = tol * rng.choice([0.5, 5, 50])
+            p, q = at(-0.1, off), at(1.1, -off)
+        elif roll < 0.75:
+            p, q = a, (a[0] + rng.uniform(-30, 30), a[1] + rng.uniform(-30, 30))
+        elif roll < 0.85:
+            tags.put(lines)
+            x, y = a if rng.random() < 0.5 else at(rng.uniform(0, 1), tol * rng.choice([0, 0.5, 2]))
+            lines.append("pt %s %s%s" % (g15(x), g15(y), " 1 45 3" if rng.random() < 0.3 else ""))
+            continue
+        elif roll < 0.93:
+            tags.put(lines)
+            e = b if rng.random() < 0.5 else at(0.5)
+            lines.append('ch %s %s %s %s "text %d' % (g15(a[0]), g15(a[1]), g15(e[0] - a[0]),
+                                                    g15(e[1] - a[1]), len(lines)))
+            continue
+        else:
+            tags.put(lines)
+            lines.append("ci %s %s %s" % (g15(a[0]), g15(a[1]), g15(rng.uniform(1, 20))))
+            continue
+        if g15(p[0]) == g15(q[0]) and g15(p[1]) == g15(q[1]):
+            continue
+        tags.put(lines)
+        kind = "sl " if rng.random() < 0.15 else " "
+        lines.append(kind + " ".join(g15(v) for v in (p[0], p[1], q[0], q[1])))
+
+
+def make_snapped_file(seed, figures=30):
+    """A drawing turned by a random angle whose erase polygon the user
+    snapped to the corners of its rooms: its figures lie on the polygon's
+    corners and along its edges, and other figures lie about."""
+    rng = random.Random(seed)
+    scale = rng.choice([1.0, 100.0])
+    size = 1000.0 if scale == 100 else 10.0
+    roll = rng.random()
+    if roll < 0.4:
+        ring = [(0, 0), (size, 0), (size, 0.7 * size), (0, 0.7 * size)]
+    elif roll < 0.7:
+        ring = [(0, 0), (size, 0), (size, 0.5 * size), (0.5 * size, 0.5 * size), (0.5 * size, size), (0, size)]
+    else:
+        ring = polygon(rng, rng.randint(3, 12))
+        ring = [((x - 50) * size / 50, (y - 50) * size / 50) for x, y in ring]
+    if rng.random() < 0.3:   # a clicked point on a straight edge
+        a, b = ring[0], ring[1]
+        ring.insert(1, ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2))
+    if rng.random() < 0.5:
+        ring = ring[::-1]
+    angle = rng.choice([0.0, math.radians(30), math.radians(37.3), rng.uniform(0, 2 * math.pi)])
+    ring = [(float(g15(x)), float(g15(y))) for x, y in rotated(ring, angle, (0.3 * size, 0.2 * size))]
+    lines = ["hq", "hs " + " ".join([g15(scale)] * 16)]
+    for k, (x, y) in enumerate(ring, 1):
+        lines.append("%-6s%s %s" % ("hp%d%s" % (k, "-" if k > 1 else " "), g15(x), g15(y)))
+    lines += ["lg0", "lc2", "lt1", "#"]
+    tags = Tags(True)
+    snapped_figures(rng, ring, 0.00032 * scale, lines, tags)
+    spread = [((x - 50) * size / 40, (y - 50) * size / 40) for x, y in polygon(rng, 12)]
+    for _ in range(figures):
+        p, q = rng.choice(spread), rng.choice(ring)
+        tags.put(lines)
+        lines.append(" " + " ".join(g15(v) for v in (p[0], p[1], q[0], q[1])))
+    return ("\r\n".join(lines) + "\r\n").encode("ascii")
+
+
 if __name__ == "__main__":
     with open(sys.argv[3], "wb") as f:
         f.write(make_file(int(sys.argv[1]), int(sys.argv[2])))

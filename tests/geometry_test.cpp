@@ -132,8 +132,16 @@ struct Crossings {
 TEST(EdgeCrossing, CollectModeAppendsEdgeByEdge) {
   const Crossings cases[] = {
       {-5, 5, 15, 5, {{10, 5}, {0, 5}}},
-      {-5, 0, 15, 0, {{0, 0}, {10, 0}, {10, 0}, {0, 0}}},   // along the bottom edge
-      {0, -5, 0, 15, {{0, 0}, {0, 10}, {0, 10}, {0, 0}}},   // along the left edge
+      // Along the bottom edge: its two corners, and each edge beside it
+      // offers the corner it shares before its own crossing there.
+      {-5, 0, 15, 0, {{0, 0}, {10, 0}, {10, 0}, {10, 0}, {0, 0}, {0, 0}}},
+      {0, -5, 0, 15, {{0, 0}, {0, 0}, {0, 10}, {0, 10}, {0, 10}, {0, 0}}},
+      // 0.0001 beside the bottom edge, within the tolerance: the corners
+      // taken onto the line, where the edges beside it cross it too.
+      {-5, 0.0001, 15, 0.0001, {{0, 0.0001}, {10, 0.0001}, {10, 0.0001}, {10, 0.0001}, {0, 0.0001}, {0, 0.0001}}},
+      // Nearly parallel to the bottom edge, crossing its carrier at x = 5:
+      // divided at the edge's corners taken onto the line, never at 5.
+      {-5, 0.0002, 15, -0.0002, {{0, 0.0001}, {10, -0.0001}, {10, -0.0001}, {10, -0.0001}, {0, 0.0001}, {0, 0.0001}}},
       {2, 2, 8, 8, {}},
   };
   for (const Crossings& c : cases) {
@@ -143,8 +151,8 @@ TEST(EdgeCrossing, CollectModeAppendsEdgeByEdge) {
     collect_line_cuts();
     ASSERT_EQ(cut_count, 3 + static_cast<int>(c.points.size())) << c.x1 << "," << c.y1;
     for (size_t k = 0; k < c.points.size(); k++) {
-      EXPECT_EQ(cut_x[3 + k], c.points[k].first);
-      EXPECT_EQ(cut_y[3 + k], c.points[k].second);
+      EXPECT_DOUBLE_EQ(cut_x[3 + k], c.points[k].first);
+      EXPECT_DOUBLE_EQ(cut_y[3 + k], c.points[k].second);
     }
   }
 }

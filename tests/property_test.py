@@ -109,16 +109,98 @@ def arcs_tile(source, pieces, tolerance):
     return abs(length - position) <= tol + 1e-9
 
 
-def lines_tile(source, pieces):
+def distance_to_segment(p, a, b):
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    len2 = dx * dx + dy * dy
+    t = 0.0 if len2 == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / len2))
+    return math.hypot(p[0] - (a[0] + t * dx), p[1] - (a[1] + t * dy))
+
+
+def distance_to_outline(p, ring):
+    return min(distance_to_segment(p, a, b) for a, b in zip(ring, ring[1:] + ring[:1]))
+
+
+def runs_along_one_edge(p, q, ring, limit):
+    """Both ends within limit of one edge: the straight stretch between them
+    then lies within it along its whole length."""
+    return any(distance_to_segment(p, a, b) < limit and distance_to_segment(q, a, b) < limit
+               for a, b in zip(ring, ring[1:] + ring[:1]))
+
+
+def lines_tile(source, pieces_by_run, ring, tolerance):
+    """The pieces of the two runs cover the line once, each run's own pieces
+    without overlap and each in the line's direction; where the two runs
+    overlap, the stretch they share lies along the outline within the
+    tolerance (it stays in both). A line that lies along one edge within the
+    tolerance comes back whole from both runs."""
     x1, y1, x2, y2 = source
-    starts = collections.Counter((g15(p[0]), g15(p[1])) for p in pieces)
-    ends = collections.Counter((g15(p[2]), g15(p[3])) for p in pieces)
-    starts[(g15(x2), g15(y2))] += 1
-    ends[(g15(x1), g15(y1))] += 1
-    length = math.hypot(x2 - x1, y2 - y1)
-    total = sum(math.hypot(p[2] - p[0], p[3] - p[1]) for p in pieces)
-    along = all((p[2] - p[0]) * (x2 - x1) + (p[3] - p[1]) * (y2 - y1) > 0 for p in pieces)
-    return starts == ends and abs(total - length) <= 1e-9 * max(1.0, length) and along
+    dx, dy = x2 - x1, y2 - y1
+    len2 = dx * dx + dy * dy
+    length = math.sqrt(len2)
+    eps = 1e-12 * max(1.0, abs(x1), abs(y1), abs(x2), abs(y2)) / length
+    def param(x, y):
+        return ((x - x1) * dx + (y - y1) * dy) / len2
+    def point(t):
+        return (x1 + t * dx, y1 + t * dy)
+    spans = []
+    for run, pieces in enumerate(pieces_by_run):
+        own = []
+        for p in pieces:
+            if (p[2] - p[0]) * dx + (p[3] - p[1]) * dy <= 0:
+                return False
+            if abs((p[0] - x1) * dy - (p[1] - y1) * dx) > 1e-9 * len2 or \
+               abs((p[2] - x1) * dy - (p[3] - y1) * dx) > 1e-9 * len2:
+                return False
+            own.append((param(p[0], p[1]), param(p[2], p[3]), run))
+        own.sort()
+        if any(b[0] < a[1] - eps for a, b in zip(own, own[1:])):
+            return False
+        spans += own
+    limit = tolerance * (1 + 1e-6) + eps * length
+    if runs_along_one_edge((x1, y1), (x2, y2), ring, tolerance * (1 - 1e-6)):
+        whole = [len(pieces) == 1 and [g15(v) for v in pieces[0]] == [g15(v) for v in source]
+                 for pieces in pieces_by_run]
+        return all(whole)
+    spans.sort()
+    reach = 0.0
+    for a, b, run in spans:
+        if a > reach + eps:
+            return False
+        reach = max(reach, b)
+    if abs(reach - 1) > eps:
+        return False
+    for a in spans:
+        for b in spans:
+            if a[2] == 0 and b[2] == 1:
+                lo, hi = max(a[0], b[0]), min(a[1], b[1])
+                if hi > lo + eps and not runs_along_outline(lo, hi, param, point, ring, limit):
+                    return False
+    return True
+
+
+def runs_along_outline(lo, hi, param, point, ring, limit):
+    """The stretch of the line from parameter lo to hi lies along the
+    outline: divided where the polygon's corners fall on it, each part
+    along one edge."""
+    cuts = sorted({lo, hi} | {t for t in (param(*c) for c in ring) if lo < t < hi})
+    return all(runs_along_one_edge(point(a), point(b), ring, limit) for a, b in zip(cuts, cuts[1:]))
+
+
+def point_problem(points, outs, ring, tolerance, is_text):
+    """A point on the outline (within the tolerance) stays in both runs, any
+    other in one; a text is in at least one, and in both only when one of
+    its points lies on the outline."""
+    near = [distance_to_outline(p, ring) for p in points]
+    counts = [len(outs[0]), len(outs[1])]
+    if any(c > 1 for c in counts) or counts == [0, 0]:
+        return "comes back %d and %d times" % tuple(counts)
+    on = any(d < tolerance * (1 - 1e-6) for d in near)
+    maybe_on = any(d < tolerance * (1 + 1e-6) for d in near)
+    if counts == [1, 1] and not maybe_on:
+        return "comes back from both runs, off the outline"
+    if not is_text and on and counts != [1, 1]:
+        return "lies on the outline but comes back from one run"
+    return None
 
 
 def corners_of(v):
@@ -227,17 +309,22 @@ def solid_problem(source, outs, tolerance, polygon_is_simple):
     return "pieces overlap by %.3g" % overlap if overlap > slack else None
 
 
-def figure_problem(source, outs, tolerance, polygon_is_simple):
+def figure_problem(source, outs, tolerance, polygon_is_simple, ring):
     kind, v = kind_and_numbers(source)
     both = outs[0] + outs[1]
     if kind == "sl" and len(v) in (6, 8):
         return solid_problem(source, outs, tolerance, polygon_is_simple)
     if kind == "line" or (kind == "sl" and len(v) == 4):
-        ok = lines_tile(v, [kind_and_numbers(r)[1] for r in both])
+        ok = lines_tile(v, [[kind_and_numbers(r)[1] for r in out] for out in outs], ring, tolerance)
         return None if ok else "the pieces do not tile the line"
     if kind == "ci":
         ok = arcs_tile(v, [kind_and_numbers(r)[1] for r in both], tolerance)
         return None if ok else "the arcs do not tile the range"
+    if kind == "pt":
+        return point_problem([(v[0], v[1])], outs, ring, tolerance, False)
+    if kind == "ch" or kind[:1] == "c":
+        x, y, ex, ey = v[0], v[1], v[0] + v[2], v[1] + v[3]
+        return point_problem([(x, y), ((x + ex) / 2, (y + ey) / 2), (ex, ey)], outs, ring, tolerance, True)
     if [len(outs[0]), len(outs[1])] not in ([1, 0], [0, 1]):
         return "comes back %d and %d times" % (len(outs[0]), len(outs[1]))
     return None
@@ -265,7 +352,10 @@ def main():
     folder = tempfile.mkdtemp(prefix="zonecut-halves-")
     failed = figures = 0
     for seed in range(files):
-        data = gen_exchange.make_file(seed, 3 + seed % 97, tagged=True)
+        if seed % 2:
+            data = gen_exchange.make_snapped_file(seed)
+        else:
+            data = gen_exchange.make_file(seed, 3 + seed % 97, tagged=True)
         text = data.decode("ascii").split("\r\n")
         sources = tagged_records(text)
         tolerance = base_tolerance() * scale_of(text)
@@ -274,7 +364,8 @@ def main():
         outs = tagged_records(erased), tagged_records(kept)
         for tag, (source,) in sources.items():
             figures += 1
-            why = figure_problem(source, (outs[0].get(tag, []), outs[1].get(tag, [])), tolerance, simple)
+            why = figure_problem(source, (outs[0].get(tag, []), outs[1].get(tag, [])), tolerance, simple,
+                                 polygon_of(text))
             if why:
                 failed += 1
                 if failed <= 10:

@@ -2,6 +2,7 @@
 // points closer than the tolerance merge, and each stretch between
 // neighbouring points whose midpoint lies on the kept side becomes a piece.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -59,21 +60,34 @@ static bool texts_equal(double a, double b) {
   return na == nb && std::memcmp(ta, tb, na) == 0;
 }
 
-// A stretch whose ends print alike would be written as a line of no length.
-static bool does_stretch_print_as_point(int k) {
-  return texts_equal(cut_x[k], cut_x[k + 1]) && texts_equal(cut_y[k], cut_y[k + 1]);
+// A stretch stays when it runs along the outline (in both modes), else when
+// its midpoint lies on the kept side.
+static bool is_stretch_kept(int k) {
+  if (does_stretch_run_along_outline(cut_x[k], cut_y[k], cut_x[k + 1], cut_y[k + 1])) return true;
+  return is_on_kept_side(is_piece_inside(k));
 }
 
-// Returns the next free piece slot. The dividing points are distinct after
-// merging, so there are fewer pieces than points and the list cannot fill.
+// Neighbouring stretches that both stay make one piece, so that a line of
+// which nothing goes comes back whole, as it came; a piece whose ends print
+// alike would be a line of no length and is left out. Returns the next free
+// piece slot: the dividing points are distinct after merging, so there are
+// fewer pieces than points and the list cannot fill.
+static int keep_piece(int piece_count, int first, int last) {
+  if (texts_equal(cut_x[first], cut_x[last]) && texts_equal(cut_y[first], cut_y[last])) return piece_count;
+  assert(piece_count < kCutPoints);
+  piece_x1[piece_count] = cut_x[first], piece_y1[piece_count] = cut_y[first];
+  piece_x2[piece_count] = cut_x[last], piece_y2[piece_count] = cut_y[last];
+  return piece_count + 1;
+}
+
 static int keep_stretches() {
-  int piece_count = 1;
+  int piece_count = 1, first = 0;   // first: where the piece being kept begins, or 0
   for (int k = 1; k <= cut_count - 2; k++) {
-    if (!is_on_kept_side(is_piece_inside(k)) || does_stretch_print_as_point(k)) continue;
-    piece_x1[piece_count] = cut_x[k], piece_y1[piece_count] = cut_y[k];
-    piece_x2[piece_count] = cut_x[k + 1], piece_y2[piece_count] = cut_y[k + 1];
-    piece_count++;
+    bool kept = is_stretch_kept(k);
+    if (kept && first == 0) first = k;
+    if (!kept && first != 0) piece_count = keep_piece(piece_count, first, k), first = 0;
   }
+  if (first != 0) piece_count = keep_piece(piece_count, first, cut_count - 1);
   return piece_count;
 }
 

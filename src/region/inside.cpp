@@ -2,6 +2,7 @@
 // erase polygon. Edge k runs from vertex k to the next one (vertex 1 after
 // the last).
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "region.h"
@@ -25,6 +26,15 @@ static void place_box(double x1, double y1, double x2, double y2, double tol, do
   reach[2] = box[2] + tol, reach[3] = box[3] + tol;
 }
 
+// The square of the tolerance times the length of a segment of squared
+// length len2: a point whose twice_area with the segment's ends has a
+// smaller square lies within the tolerance of its carrier line. Where the
+// squares overflow, nothing counts as near.
+static double nearness_bound(double len2) {
+  double bound = base_tolerance * base_tolerance * len2;
+  return std::isfinite(bound) ? bound : -1.0;
+}
+
 // The carrier line of the segment is worked out once, with the formulas
 // every edge test used to repeat: the same doubles, so the same crossings.
 Segment make_segment(double x1, double y1, double x2, double y2, int mode) {
@@ -35,6 +45,7 @@ Segment make_segment(double x1, double y1, double x2, double y2, int mode) {
   s.slope = s.vertical ? 0 : (y1 - y2) / (x1 - x2);
   s.offset = s.vertical ? 0 : y1 - s.slope * x1;
   s.hair = hair_of(s);
+  s.near_bound = mode == kCollect ? nearness_bound((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1)) : -1.0;
   return s;
 }
 
@@ -51,8 +62,112 @@ static void accept_crossing(int k, const Segment& s, double x, double y, int mod
     crossing_count++;
     return;
   }
+  assert(cut_count <= kCutPoints);
   cut_x[cut_count] = x, cut_y[cut_count] = y;
   cut_count++;
+}
+
+// ---- What lies on the boundary -----------------------------------------------
+// A point within the tolerance (a distance, compared strictly) of an edge lies
+// on the boundary. The user snaps the polygon to corners and edges already
+// drawn, so what lies there is neither inside nor outside: it stays in both
+// modes. The cut of a line decides it in two places:
+// - where an edge lies along the line within the tolerance (both its ends
+//   within it of the line's carrier, or the line's ends within it of the
+//   edge's), the edge divides the line where it begins and ends, taken onto
+//   the line, never where the two nearly parallel carriers cross; an edge
+//   end within the tolerance of the line divides it there too, ahead of the
+//   crossing it is near, so that the merge of close points keeps the
+//   corner;
+// - a stretch between neighbouring dividing points that lies within the
+//   tolerance of one edge along its whole length (both its ends do, as the
+//   stretch and the edge are straight) runs along the boundary and stays.
+// The inside test's rays know nothing of this: they judge the rest.
+
+// Twice the area of the triangle a, b, c: the distance of c from the line
+// through a and b, times the length from a to b.
+static double twice_area(double ax, double ay, double bx, double by, double cx, double cy) {
+  return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+static bool is_near_carrier(double ax, double ay, double bx, double by, double bound, double x, double y) {
+  double area = twice_area(ax, ay, bx, by, x, y);
+  return area * area < bound;
+}
+
+double distance2_to_edge(int k, double x, double y) {
+  int next = k < vertex_count ? k + 1 : 1;
+  double ax = vertex_x[k], ay = vertex_y[k], dx = vertex_x[next] - ax, dy = vertex_y[next] - ay;
+  double len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / len2 : 0;
+  t = std::min(1.0, std::max(0.0, t));
+  double ex = x - (ax + t * dx), ey = y - (ay + t * dy);
+  return ex * ex + ey * ey;
+}
+
+// A point within the tolerance of the edge lies in its box widened by it,
+// which is quicker to ask first.
+static bool is_near_edge(int k, double x, double y) {
+  return is_within(edge_reach[kCollect][k], x, y) && distance2_to_edge(k, x, y) < base_tolerance * base_tolerance;
+}
+
+static int gather_edges_around(double x1, double y1, double x2, double y2, int16_t* edges) {
+  double box[4] = {std::min(x1, x2) - base_tolerance, std::min(y1, y2) - base_tolerance,
+                   std::max(x1, x2) + base_tolerance, std::max(y1, y2) + base_tolerance};
+  return gather_edges_near(box, edges);
+}
+
+bool is_on_outline(double x, double y) { return does_stretch_run_along_outline(x, y, x, y); }
+
+bool does_stretch_run_along_outline(double x1, double y1, double x2, double y2) {
+  const double* reach = edge_reach[kCollect][0];
+  if (!is_within(reach, x1, y1) || !is_within(reach, x2, y2)) return false;
+  int16_t edges[kVertexSlots];
+  int n = gather_edges_around(x1, y1, x2, y2, edges);
+  for (int i = 0; i < n; i++) {
+    if (is_near_edge(edges[i], x1, y1) && is_near_edge(edges[i], x2, y2)) return true;
+  }
+  return false;
+}
+
+// A vertex taken onto the segment's carrier: itself when it lies exactly on
+// it, else moved across the segment, along the axis the segment runs less
+// along, so that the coordinate it runs along stays as the vertex has it (a
+// corner 0.0001 beside a horizontal line keeps its x).
+static void take_onto(const Segment& s, double x, double y, double* ox, double* oy) {
+  if (clip::orient({s.x1, s.y1}, {s.x2, s.y2}, {x, y}) == 0) {
+    *ox = x, *oy = y;
+    return;
+  }
+  double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+  if (std::fabs(dx) >= std::fabs(dy)) *ox = x, *oy = s.y1 + (x - s.x1) * (dy / dx);
+  else *ox = s.x1 + (y - s.y1) * (dx / dy), *oy = y;
+}
+
+// A dividing point the edge offers on the segment's carrier itself: only
+// the segment's own range, widened by the tolerance, decides it.
+static void offer_on_segment(const Segment& s, double x, double y) {
+  double ox, oy;
+  take_onto(s, x, y, &ox, &oy);
+  if (!is_within(s.reach, ox, oy)) return;
+  assert(cut_count <= kCutPoints);
+  cut_x[cut_count] = ox, cut_y[cut_count] = oy;
+  cut_count++;
+}
+
+// In collect mode, the points the boundary rule above adds: true when the
+// edge lies along the segment and has offered all it offers.
+static bool offer_edge_on_segment(const Segment& s, double xa, double ya, double xb, double yb) {
+  bool a_near = is_near_carrier(s.x1, s.y1, s.x2, s.y2, s.near_bound, xa, ya);
+  bool b_near = is_near_carrier(s.x1, s.y1, s.x2, s.y2, s.near_bound, xb, yb);
+  bool along = a_near && b_near;
+  if (!along) {
+    double bound = nearness_bound((xb - xa) * (xb - xa) + (yb - ya) * (yb - ya));
+    along = is_near_carrier(xa, ya, xb, yb, bound, s.x1, s.y1) && is_near_carrier(xa, ya, xb, yb, bound, s.x2, s.y2);
+  }
+  if (along || a_near) offer_on_segment(s, xa, ya);
+  if (along || b_near) offer_on_segment(s, xb, yb);
+  return along;
 }
 
 // Vertical segments and equal slopes are told apart by exact comparison before
@@ -61,6 +176,7 @@ static void accept_crossing(int k, const Segment& s, double x, double y, int mod
 static void intersect_edge(int k, const Segment& s, int mode) {
   int next = k < vertex_count ? k + 1 : 1;
   double xa = vertex_x[k], ya = vertex_y[k], xb = vertex_x[next], yb = vertex_y[next];
+  if (mode == kCollect && offer_edge_on_segment(s, xa, ya, xb, yb)) return;
   double m1 = edge_slope[k], b1 = edge_offset[k];
   if (s.vertical) {
     double x = s.x1;

@@ -191,12 +191,16 @@ enum Outcome { kPassedBack = 0, kErased, kCutUp, kKeptWhole };
 // (x1, y1) to (x2, y2), with what every edge test needs of it: its box and
 // the box widened for the test's mode (as edge_box and edge_reach) and,
 // unless it is vertical, its carrier line y = slope x + offset, off which no
-// crossing on it can stand by more than hair.
+// crossing on it can stand by more than hair. near_bound is the tolerance
+// squared times its length squared (-1 when that overflows): a point whose
+// doubled triangle area with its ends squares below it lies within the
+// tolerance of the carrier line.
 struct Segment {
   double x1, y1, x2, y2;
   double box[4], reach[4];
   bool vertical;
   double slope, offset, hair;
+  double near_bound;
 };
 constexpr double kHairSlack = 1e-12;   // relative; far above a few roundings
 
@@ -225,6 +229,13 @@ int is_probe_inside();                     // three-ray vote on the probe point
 int is_midpoint_inside(double x1, double y1, double x2, double y2);
 int is_piece_inside(int i);                // midpoint of cut points i, i+1
 bool is_on_kept_side(int inside);          // the side "-o" keeps, or the other
+// The squared distance from (x, y) to edge k, drawing units squared.
+double distance2_to_edge(int k, double x, double y);
+// Within the tolerance of the polygon's outline: the point, or the straight
+// stretch along its whole length (both ends within it of one edge). What
+// lies there stays in both modes.
+bool is_on_outline(double x, double y);
+bool does_stretch_run_along_outline(double x1, double y1, double x2, double y2);
 int erase_point(const Line* record, double x, double y, bool is_marker);   // an Outcome
 int keep_text(double x, double y, double dx, double dy);   // 0: the text goes
 
