@@ -172,15 +172,19 @@ static bool offer_edge_on_segment(const Segment& s, double xa, double ya, double
 
 // Vertical segments and equal slopes are told apart by exact comparison before
 // any division they would spoil. An edge lying on the segment's line offers
-// its own two ends, its start first.
+// its own two ends, its start first. An edge too steep for its carrier line
+// to be held in doubles (its slope or offset overflows) is taken as the
+// vertical edge at its start's x, so that every ray across its span still
+// counts it.
 static void intersect_edge(int k, const Segment& s, int mode) {
   int next = k < vertex_count ? k + 1 : 1;
   double xa = vertex_x[k], ya = vertex_y[k], xb = vertex_x[next], yb = vertex_y[next];
   if (mode == kCollect && offer_edge_on_segment(s, xa, ya, xb, yb)) return;
   double m1 = edge_slope[k], b1 = edge_offset[k];
+  bool edge_vertical = xa == xb || !std::isfinite(b1);
   if (s.vertical) {
     double x = s.x1;
-    if (xa == xb) {
+    if (edge_vertical) {
       if (xa != x) return;
       accept_crossing(k, s, x, ya, mode);
       accept_crossing(k, s, x, yb, mode);
@@ -190,7 +194,7 @@ static void intersect_edge(int k, const Segment& s, int mode) {
     return;
   }
   double m2 = s.slope, b2 = s.offset;
-  if (xa == xb) {
+  if (edge_vertical) {
     double x = xa;
     accept_crossing(k, s, x, m2 * x + b2, mode);
     return;
