@@ -28,8 +28,8 @@ constexpr char kCtrlZ = 26;
 static FILE* open_regular_file(const char* name) {
 #ifdef _WIN32
   FILE* fp = std::fopen(name, "rb");
-  struct _stat st;
-  if (fp && (_fstat(_fileno(fp), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)) {
+  struct _stati64 st;   // a size past 2 GiB fits
+  if (fp && (_fstati64(_fileno(fp), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)) {
     std::fclose(fp);
     fp = nullptr;
   }
