@@ -15,7 +15,7 @@
   zero bytes) stops the run as soon as the line is too long.
 
 Usage: folder_test.py PROGRAM SHORT_WAIT_PROGRAM
-       folder_test.py --wine PROGRAM   (the Windows build: the mode only)
+       folder_test.py --wine PROGRAM   (the Windows build: the mode and endless files)
 SHORT_WAIT_PROGRAM is the build that waits only briefly for the lock.
 """
 import fcntl
@@ -231,13 +231,13 @@ def endless_exchange_files(root):
     ]
 
 
-def test_endless(program, root):
+def test_endless(command, root):
     for k, (name, make, status, message) in enumerate(endless_exchange_files(root)):
         folder = fresh_folder(root, "endless-%d" % k, None)
         path = os.path.join(folder, EXCHANGE)
         make(path)
         before = os.lstat(path)
-        p = run([program], folder)
+        p = run(command, folder)
         if p is None:
             check(False, "%s: the run did not end" % name)
             continue
@@ -258,6 +258,7 @@ def main():
             program = os.path.abspath(sys.argv[2])
             subprocess.run(["wineserver", "-p", "30"], stderr=subprocess.DEVNULL)
             test_modes(["wine", program], root, same_mode=False)
+            test_endless(["wine", program], root)
         else:
             program, short_wait = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
             test_waits_for_the_lock(program, root)
@@ -266,7 +267,7 @@ def main():
             test_console_gone(program, root)
             test_modes([program], root, same_mode=True)
             test_owner(program, root)
-            test_endless(program, root)
+            test_endless([program], root)
     finally:
         shutil.rmtree(root, ignore_errors=True)
     for f in failures:
