@@ -55,13 +55,15 @@ if ls "$top/build-fuzz/findings"/crash-* "$top/build-fuzz/findings"/timeout-* >/
 fi
 echo "fuzz: no finding"
 
-stage "Windows programs under Wine: the same golden cases, the BAT and the zips"
+stage "Windows programs under Wine: the same golden cases, two runs in one folder, the mode, the BAT and the zips"
 export WINEPREFIX="$top/build-wine/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 rm -rf "$top/build-wine" && mkdir -p "$top/build-wine"
 bash "$top/scripts/package.sh"
 for arch in i686 x86_64; do
   echo "-- $arch"
   python3 "$top/tests/golden.py" --wine "$top/build-win-$arch/ZONECUT.EXE" "$top"/tests/golden/*.case
+  python3 "$top/tests/race_test.py" --wine "$top/build-win-$arch/ZONECUT.EXE" "$top/bench/make_exchange.py" 20
+  python3 "$top/tests/folder_test.py" --wine "$top/build-win-$arch/ZONECUT.EXE"
   for bench in bench bench99 benchstar benchsolid; do
     python3 "$top/bench/compare_builds.py" "$top/build/$bench.txt" "$top/build/zonecut" \
       "$top/build-win-$arch/ZONECUT.EXE"

@@ -61,6 +61,7 @@ import tempfile
 SECTIONS = ("in", "out", "stdout", "stderr", "work")
 WORK = "jwc_temp.$$$"
 EXCHANGE = "jwc_temp.txt"
+LOCK = "zonecut.lck"   # the folder lock's file, which stays
 
 
 def expand_escapes(text):
@@ -211,7 +212,7 @@ def compare(case, results):
 
 def collect(case, folder, status, stdout, stderr):
     extra = [n for n in os.listdir(folder)
-             if n not in (EXCHANGE, WORK, case.get("mkdir"), "stdout", "stderr", "status")]
+             if n not in (EXCHANGE, WORK, LOCK, case.get("mkdir"), "stdout", "stderr", "status")]
     if any(os.path.islink(os.path.join(folder, n)) for n in (EXCHANGE, WORK, "jwc_temp.new")):
         extra.append("a link where a file should be")
     return {"out": read_or_none(os.path.join(folder, EXCHANGE)),

@@ -10,6 +10,7 @@ struct Line;
 constexpr const char* kExchangeFile = "jwc_temp.txt";
 constexpr const char* kWorkFile = "jwc_temp.$$$";
 constexpr const char* kNewExchangeFile = "jwc_temp.new";  // renamed over the exchange file
+constexpr const char* kLockFile = "zonecut.lck";  // locked by the run in the folder, never removed
 // Lines an exchange file may hold; a test build sets a small limit to show
 // the boundary without a file of ten million lines.
 #ifndef ZONECUT_RECORD_LIMIT
@@ -27,3 +28,5 @@ void write_status_line();                 // the host's status line, last in the
 void reset_tally();
 int finish_output();                      // 0 or a status
 int fail_run(int status, const char* what, const char* name);
+int lock_folder();                        // 0 once this run alone works here, or a status
+void unlock_folder();

@@ -1,6 +1,7 @@
 // The final pass: the work file is copied line by line into a new exchange
 // file, a "pl" line that holds a chain of a single line record becoming
-// "#pl", and the new file replaces "jwc_temp.txt" only once it is whole.
+// "#pl", and the new file, given the old one's mode, replaces "jwc_temp.txt"
+// only once it is whole.
 #include <cstdio>
 #include <cstring>
 
@@ -121,6 +122,7 @@ int finish_output() {
   if (!open_text_out(&out_file, kNewExchangeFile)) {
     return fail_run(kStatusFailed, "Cannot open file", kNewExchangeFile);
   }
+  if (!take_file_mode(&out_file, kExchangeFile)) return give_up("Cannot write file", kNewExchangeFile);
   if (!open_text_in(&in_file, kWorkFile)) return give_up("Cannot open file", kWorkFile);
   int r = copy_with_single_line_chains();
   if (r == kReadTooLong) return give_up("Line too long", kWorkFile);

@@ -3,7 +3,10 @@
 // device, so that no file the program opens can take its number and receive
 // the console text. They are written in binary mode everywhere, so the
 // program's own CR LF line ends are the only ones. A file-size limit makes
-// a write fail, as a full disk does, instead of ending the process.
+// a write fail, as a full disk does, instead of ending the process, and so
+// does a console pipe whose reader has gone: console text that cannot be
+// written is lost, and the exit status still tells what became of the
+// drawing.
 #include <cstdio>
 
 #include "driver.h"
@@ -29,6 +32,7 @@ static void open_standard_streams() {
     if (null_fd >= 0 && null_fd != fd) dup2(null_fd, fd), close(null_fd);
   }
   signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
 #endif
 }
 

@@ -1,5 +1,6 @@
-// One run: start-up values, options, banner, the counting pass, the record
-// loop, the attribute header, the final pass and the work file's removal.
+// One run: start-up values, options, banner, the folder lock, the counting
+// pass, the record loop, the attribute header, the final pass and the work
+// file's removal.
 // Every failure that ends the run goes through fail_run: a message on
 // standard error and an exit status, with the exchange file left untouched.
 #include <cmath>
@@ -142,8 +143,10 @@ static int run_job(int argc, char** argv) {
     if (argv[i][0] == '-' || argv[i][0] == '/') parse_option(argv[i]);
   }
   if (show_banner == 1) print_banner();
+  int status = lock_folder();
+  if (status != 0) return status;
   uint32_t count = 0;
-  int status = count_lines(kExchangeFile, kWorkFile, &count);
+  status = count_lines(kExchangeFile, kWorkFile, &count);
   if (status != 0) return status;
   if (!open_text_out(&out_file, kWorkFile)) return fail_run(kStatusFailed, "Cannot open file", kWorkFile);
   if (count > kRecordLimit) return refuse_too_many_records();
@@ -161,6 +164,7 @@ int run_zonecut(int argc, char** argv) {
   attach_text_out(&con_out, stdout);
   attach_text_out(&con_err, stderr);
   int status = run_job(argc, argv);
+  unlock_folder();
   flush_text_out(&con_out);
   flush_text_out(&con_err);
   return status;

@@ -14,13 +14,39 @@
 #include <io.h>
 #include <sys/stat.h>
 #else
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 constexpr char kCtrlZ = 26;
 
+// Only a regular file is read, after links are followed: a device or a pipe
+// may never end, and a folder is no text. The open itself does not wait for
+// a pipe's writer.
+static FILE* open_regular_file(const char* name) {
+#ifdef _WIN32
+  FILE* fp = std::fopen(name, "rb");
+  struct _stati64 st;   // a size past 2 GiB fits
+  if (fp && (_fstati64(_fileno(fp), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)) {
+    std::fclose(fp);
+    fp = nullptr;
+  }
+  return fp;
+#else
+  int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  FILE* fp = nullptr;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, 0) == 0) fp = fdopen(fd, "rb");
+  if (!fp) close(fd);
+  return fp;
+#endif
+}
+
 bool open_text_in(TextIn* in, const char* name) {
-  in->fp = std::fopen(name, "rb");
+  in->fp = open_regular_file(name);
   in->at_end = in->failed = false;
   in->pos = in->fill = 0;
   return in->fp != nullptr;
@@ -72,10 +98,12 @@ static bool take_line_bytes(TextIn* in, char* text, size_t* len, bool* too_long)
   return lf != nullptr;
 }
 
+// A line is too long as soon as it passes the limit: the rest of it is not
+// read, however long, or endless, it is.
 static int take_line(TextIn* in, char* text, size_t* len) {
   *len = 0;
   bool too_long = false, whole = false, any = false;
-  while (!whole) {
+  while (!whole && !too_long) {
     if (in->pos == in->fill && !refill(in)) break;
     any = true;
     whole = take_line_bytes(in, text, len, &too_long);
@@ -183,6 +211,32 @@ static FILE* create_afresh(const char* name) {
 #else
   unlink(name);
   return std::fopen(name, "wbx");
+#endif
+}
+
+// The new file is given the old one's permission bits, and its owner and
+// group as far as the runner may give them away (a runner who may not makes
+// the new file its own, or gives it the group alone). An old file that is no
+// longer there leaves the new one as it was made. On Windows the new file
+// is made as any file in the folder is, with the rights the folder hands
+// down, so the host that wrote the old one reads and writes the new one.
+bool take_file_mode(TextOut* out, const char* from) {
+#ifdef _WIN32
+  (void)out, (void)from;
+  return true;
+#else
+  struct stat old_st, new_st;
+  if (stat(from, &old_st) != 0) return true;
+  int fd = fileno(out->fp);
+  if (fstat(fd, &new_st) != 0) return false;
+  if (old_st.st_uid != new_st.st_uid || old_st.st_gid != new_st.st_gid) {
+    bool given = fchown(fd, old_st.st_uid, old_st.st_gid) == 0 ||
+                 (errno == EPERM && fchown(fd, static_cast<uid_t>(-1), old_st.st_gid) == 0);
+    if (!given && errno != EPERM) return false;
+  }
+  constexpr mode_t kModeBits = 07777;
+  if ((old_st.st_mode & kModeBits) == (new_st.st_mode & kModeBits)) return true;
+  return fchmod(fd, old_st.st_mode & kModeBits) == 0;
 #endif
 }
 

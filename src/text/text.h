@@ -41,7 +41,7 @@ struct TextOut {
 
 enum ReadResult { kReadLine, kReadEnd, kReadTooLong, kReadFailed };
 
-bool open_text_in(TextIn* in, const char* name);
+bool open_text_in(TextIn* in, const char* name);  // a regular file only
 int read_line(TextIn* in, Line* line);            // a ReadResult
 int skip_line(TextIn* in);                        // the same, keeping nothing
 // Moves past up to most lines that stand whole in the buffer, fewer when the
@@ -59,6 +59,7 @@ void set_plain_line(Line* to, const char* text, size_t len);
 void copy_line(Line* to, const Line* from);
 void close_text_in(TextIn* in);
 bool open_text_out(TextOut* out, const char* name);   // a new file, in place of any
+bool take_file_mode(TextOut* out, const char* from);  // from's mode, owner and group
 void attach_text_out(TextOut* out, FILE* fp);     // standard output, error
 void put_raw(TextOut* out, const char* p, size_t n);   // no LF turned into CR LF
 void put_text(TextOut* out, const char* s);
