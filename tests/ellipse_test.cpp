@@ -13,6 +13,7 @@
 
 #include "arcs/arcs.h"
 #include "region/region.h"
+#include "region_fixture.h"
 
 namespace {
 
@@ -27,15 +28,14 @@ const Polygon kPolygons[] = {
     {"arrow", {{0, 0}, {12, 5}, {0, 10}, {4, 5}}},
 };
 
+RegionFixture fixture;   // large: never on the stack
+ArcCut arc_cut;
+
 void set_up(const Polygon& p) {
-  reset_tables();
-  pi = kPi;
-  base_tolerance = kBaseTolerance;
-  int k = 0;
-  for (auto [x, y] : p.points) ++k, vertex_x[k] = x, vertex_y[k] = y;
-  vertex_count = static_cast<int16_t>(k);
-  group_scale[0] = 1;
-  ASSERT_EQ(setup_erase_polygon(), kPolygonReady);
+  std::vector<double> xs, ys;
+  for (auto [x, y] : p.points) xs.push_back(x), ys.push_back(y);
+  ASSERT_TRUE(set_up_region(&fixture, xs, ys));
+  size_arc_cut(&arc_cut, fixture.region);
 }
 
 double distance_to_outline(const Polygon& p, double x, double y) {
@@ -69,11 +69,12 @@ struct Ellipse {
 // The arcs written for one ellipse, as (start, end) parameter angles.
 std::vector<std::pair<double, double>> cut(const Ellipse& e) {
   FILE* out = std::tmpfile();
-  attach_text_out(&out_file, out);
-  arc_cx = e.cx, arc_cy = e.cy, arc_r = e.r, arc_flatness = e.f, arc_tilt = e.tilt;
-  arc_angle[1] = e.start, arc_angle[2] = e.end;
-  EXPECT_NE(trim_arc(), kPassedBack);
-  flush_text_out(&out_file);
+  static TextOut text_out;
+  attach_text_out(&text_out, out);
+  ArcRecord arc = {e.cx, e.cy, e.r, e.start, e.end, e.f, e.tilt};
+  Output o = {&text_out, nullptr, 0};
+  EXPECT_NE(trim_arc(fixture.region, arc, o, &arc_cut, &fixture.marks), kPassedBack);
+  flush_text_out(&text_out);
   std::rewind(out);
   std::vector<std::pair<double, double>> arcs;
   char line[256];
@@ -109,11 +110,11 @@ TEST(Ellipse, WrittenArcsLieOutsideAndTheRestInside) {
                    whole ? 360 : draw(angle), draw(flat), draw(angle)};
       if (e.f == 1) continue;
       auto arcs = cut(e);
-      double t = (pi * e.tilt) / 180;
+      double t = (kPi * e.tilt) / 180;
       for (int s = 0; s < 720; s++) {
         double a = s * 0.5;
         if (!is_on(a, e.start, e.end)) continue;
-        double u = e.r * std::cos(a * pi / 180), w = e.r * std::sin(a * pi / 180) * e.f;
+        double u = e.r * std::cos(a * kPi / 180), w = e.r * std::sin(a * kPi / 180) * e.f;
         double x = e.cx + u * std::cos(t) - w * std::sin(t);
         double y = e.cy + u * std::sin(t) + w * std::cos(t);
         if (distance_to_outline(p, x, y) < 1e-3) continue;

@@ -16,6 +16,10 @@
 
 namespace {
 
+// The run the final pass is handed; large, so never on the stack.
+Run pass_run;
+
+
 std::string read_all(const char* name) {
   std::string data;
   if (FILE* f = std::fopen(name, "rb")) {
@@ -46,11 +50,11 @@ TEST(FinalPass, CopiesEveryLineAndMarksSingleLineChains) {
       {"pt 1 2\n 1 2 3 4\n#\n", "pt 1 2\r\n 1 2 3 4\r\n#\r\n"},
   };
   for (const Pass& p : passes) {
-    reset_tables();
+    start_run(&pass_run);
     FILE* f = std::fopen(kWorkFile, "wb");
     std::fputs(p.work, f);
     std::fclose(f);
-    EXPECT_EQ(finish_output(), 0);
+    EXPECT_EQ(finish_output(&pass_run.io), 0);
     EXPECT_EQ(read_all(kExchangeFile), p.exchange) << "work file: " << p.work;
   }
   std::remove(kWorkFile);
@@ -99,15 +103,15 @@ TEST(FinalPass, AgreesWithThePlainRuleOnRandomWorkFiles) {
     bool too_long = n % 50 == 0 && work.find('\x1a') == std::string::npos;
     if (n % 50 == 0) work += "\n" + std::string(70000 + rng() % 70000, ' ') + "\r\n";
     if (n % 7 == 0) work += std::string(1000 + rng() % 60000, 'x') + "\r\n";   // refills mid-line
-    reset_tables();
+    start_run(&pass_run);
     static FILE* null_file = std::fopen("/dev/null", "wb");
-    attach_text_out(&con_out, null_file);
-    attach_text_out(&con_err, null_file);
+    attach_text_out(&pass_run.io.con_out, null_file);
+    attach_text_out(&pass_run.io.con_err, null_file);
     FILE* f = std::fopen(kWorkFile, "wb");
     std::fwrite(work.data(), 1, work.size(), f);
     std::fclose(f);
     std::remove(kExchangeFile);
-    int status = finish_output();
+    int status = finish_output(&pass_run.io);
     if (too_long) {   // a line over the limit: the pass fails and writes nothing
       EXPECT_EQ(status, kStatusFailed);
       EXPECT_EQ(read_all(kExchangeFile), "");

@@ -12,20 +12,16 @@
 #include "arcs/arcs.h"
 #include "lines/lines.h"
 #include "region/region.h"
+#include "region_fixture.h"
 
 namespace {
 
+RegionFixture fixture;   // large: never on the stack
+const Region& region = fixture.region;
+EdgeMarks* marks = &fixture.marks;
+
 // The square (0, 0), (10, 0), (10, 10), (0, 10) at group scale 1.
-void set_up_square() {
-  reset_tables();
-  pi = kPi;
-  base_tolerance = kBaseTolerance;
-  const double xs[] = {0, 10, 10, 0}, ys[] = {0, 0, 10, 10};
-  for (int k = 0; k < 4; k++) vertex_x[k + 1] = xs[k], vertex_y[k + 1] = ys[k];
-  vertex_count = 4;
-  group_scale[0] = 1;
-  ASSERT_EQ(setup_erase_polygon(), kPolygonReady);
-}
+void set_up_square() { ASSERT_TRUE(set_up_region(&fixture, {0, 10, 10, 0}, {0, 0, 10, 10})); }
 
 struct Probe {
   double x, y;
@@ -34,10 +30,10 @@ struct Probe {
 
 TEST(InsideTest, VerticesEdgesAndCornersOfTheSquare) {
   set_up_square();
-  EXPECT_EQ(ray_target_x[0], -10);
-  EXPECT_EQ(ray_target_x[1], -10.5);
-  EXPECT_EQ(ray_target_x[2], -11);
-  EXPECT_EQ(ray_target_y[0], -8);
+  EXPECT_EQ(region.ray_x[0], -10);
+  EXPECT_EQ(region.ray_x[1], -10.5);
+  EXPECT_EQ(region.ray_x[2], -11);
+  EXPECT_EQ(region.ray_y[0], -8);
   const Probe probes[] = {
       {5, 5, 1},   {15, 5, 0}, {-1, -1, 0},  {5, 4, 1},  // (5, 4): one ray through (0, 0)
       {0, 5, 1},   {5, 0, 1},  {10, 5, 0},   {5, 10, 0},  // on the edges
@@ -45,7 +41,7 @@ TEST(InsideTest, VerticesEdgesAndCornersOfTheSquare) {
       {5, 9.9999999, 0},                                   // within the count tolerance
   };
   for (const Probe& p : probes) {
-    EXPECT_EQ(is_midpoint_inside(p.x, p.y, p.x, p.y), p.inside) << p.x << ", " << p.y;
+    EXPECT_EQ(is_point_inside(region, p.x, p.y, marks), p.inside) << p.x << ", " << p.y;
   }
 }
 
@@ -53,50 +49,46 @@ TEST(InsideTest, VerticesEdgesAndCornersOfTheSquare) {
 // some with edges snapped level or upright; each ray aimed at or just past a
 // vertex must count with the fan what it counts over every edge.
 void set_up_random_polygon(uint64_t* bits, int n, double size, double offset) {
-  reset_tables();
-  pi = kPi;
-  base_tolerance = kBaseTolerance;
-  group_scale[0] = 1;
   auto next = [bits] {
     *bits ^= *bits << 13, *bits ^= *bits >> 7, *bits ^= *bits << 17;
     return static_cast<double>(*bits >> 11) * 0x1p-53;
   };
   bool snap = next() < 0.3;
-  for (int k = 1; k <= n; k++) {
-    double angle = 2 * pi * (k - 1 + 0.8 * next()) / n, radius = size * (0.3 + 0.7 * next());
-    vertex_x[k] = offset + radius * std::cos(angle), vertex_y[k] = offset + radius * std::sin(angle);
-    if (snap && k > 1 && next() < 0.5) {
-      if (next() < 0.5) vertex_x[k] = vertex_x[k - 1];
-      else vertex_y[k] = vertex_y[k - 1];
+  std::vector<double> xs(n), ys(n);
+  for (int k = 0; k < n; k++) {
+    double angle = 2 * kPi * (k + 0.8 * next()) / n, radius = size * (0.3 + 0.7 * next());
+    xs[k] = offset + radius * std::cos(angle), ys[k] = offset + radius * std::sin(angle);
+    if (snap && k > 0 && next() < 0.5) {
+      if (next() < 0.5) xs[k] = xs[k - 1];
+      else ys[k] = ys[k - 1];
     }
   }
-  vertex_count = static_cast<int16_t>(n);
-  ASSERT_EQ(setup_erase_polygon(), kPolygonReady);
+  ASSERT_TRUE(set_up_region(&fixture, xs, ys));
 }
 
 // Runs f with the edge index out of the way: no fans and no grid, so every
 // edge is tried.
 template <typename F>
 auto over_every_edge(F f) {
-  int16_t ready = fan_ready, cols = grid_cols;
-  fan_ready = 0, grid_cols = 0;
+  bool ready = fixture.region.index.fans_ready;
+  int cols = fixture.region.index.cols;
+  fixture.region.index.fans_ready = false, fixture.region.index.cols = 0;
   auto result = f();
-  fan_ready = ready, grid_cols = cols;
+  fixture.region.index.fans_ready = ready, fixture.region.index.cols = cols;
   return result;
 }
 
-int count_over_every_edge(int t) {
-  return over_every_edge([t] { return count_ray_crossings(t); });
-}
-
-// The crossings collected on a segment, in the order found.
+// The crossings collected on a segment, in the order found: x, then y.
+CutPoints cuts;
 std::vector<double> collected(double x1, double y1, double x2, double y2) {
-  cut_count = 3;
-  intersect_polygon(make_segment(x1, y1, x2, y2, kCollect), kCollect);
-  return std::vector<double>(cut_x + 3, cut_x + cut_count);
+  cuts.x.assign(3 + kCutPointsPerEdge * region.edges.size(), 0);
+  cuts.y.assign(cuts.x.size(), 0);
+  cuts.count = 3;
+  collect_crossings(region, make_segment(region, x1, y1, x2, y2, kCollect), marks, &cuts);
+  return std::vector<double>(cuts.x.begin() + 3, cuts.x.begin() + cuts.count);
 }
 
-std::vector<double> collected_y() { return std::vector<double>(cut_y + 3, cut_y + cut_count); }
+std::vector<double> collected_y() { return std::vector<double>(cuts.y.begin() + 3, cuts.y.begin() + cuts.count); }
 
 TEST(InsideTest, FanCountsWhatEveryEdgeWouldCount) {
   uint64_t bits = 0x2545F4914F6CDD1Dull;
@@ -107,15 +99,16 @@ TEST(InsideTest, FanCountsWhatEveryEdgeWouldCount) {
   for (int round = 0; round < 160; round++) {
     int n = 3 + round % 97;
     set_up_random_polygon(&bits, n, sizes[round % 4], offsets[(round / 4) % 4]);
-    fanned_polygons += fan_ready;
-    for (int k = 1; k <= vertex_count; k++) {
+    fanned_polygons += region.index.fans_ready;
+    for (const clip::Point& v : region.corner) {
       for (int t = 0; t < kRayTargets; t++) {
-        for (double reach : reaches) {   // along the ray from target t through vertex k
-          probe_x = ray_target_x[t] + reach * (vertex_x[k] - ray_target_x[t]);
-          probe_y = ray_target_y[t] + reach * (vertex_y[k] - ray_target_y[t]);
+        for (double reach : reaches) {   // along the ray from target t through the vertex
+          double x = region.ray_x[t] + reach * (v.x - region.ray_x[t]);
+          double y = region.ray_y[t] + reach * (v.y - region.ray_y[t]);
           for (int r = 0; r < kRayTargets; r++) {
-            ASSERT_EQ(count_ray_crossings(r), count_over_every_edge(r))
-                << "polygon " << round << " vertex " << k << " reach " << reach << " ray " << r;
+            int fanned = count_ray_crossings(region, x, y, r, marks);
+            ASSERT_EQ(fanned, over_every_edge([&] { return count_ray_crossings(region, x, y, r, marks); }))
+                << "polygon " << round << " vertex " << v.x << "," << v.y << " reach " << reach << " ray " << r;
           }
         }
       }
@@ -146,19 +139,16 @@ TEST(EdgeCrossing, CollectModeAppendsEdgeByEdge) {
   };
   for (const Crossings& c : cases) {
     set_up_square();
-    line_x1 = c.x1, line_y1 = c.y1, line_x2 = c.x2, line_y2 = c.y2;
-    cut_count = 3;
-    collect_line_cuts();
-    ASSERT_EQ(cut_count, 3 + static_cast<int>(c.points.size())) << c.x1 << "," << c.y1;
+    std::vector<double> xs = collected(c.x1, c.y1, c.x2, c.y2), ys = collected_y();
+    ASSERT_EQ(xs.size(), c.points.size()) << c.x1 << "," << c.y1;
     for (size_t k = 0; k < c.points.size(); k++) {
-      EXPECT_DOUBLE_EQ(cut_x[3 + k], c.points[k].first);
-      EXPECT_DOUBLE_EQ(cut_y[3 + k], c.points[k].second);
+      EXPECT_DOUBLE_EQ(xs[k], c.points[k].first);
+      EXPECT_DOUBLE_EQ(ys[k], c.points[k].second);
     }
   }
 }
 
 TEST(DirectionClass, SectorsOfWholeRadians) {
-  pi = kPi;
   // The class is that of the vector from the end back to the start.
   auto class_at = [](double a) { return direction_class(std::cos(a), std::sin(a), 0, 0); };
   EXPECT_EQ(class_at(0.5), 1);
@@ -168,7 +158,7 @@ TEST(DirectionClass, SectorsOfWholeRadians) {
   EXPECT_EQ(class_at(-2.5), 3);
   EXPECT_EQ(class_at(-1.5), 4);
   EXPECT_EQ(direction_class(3, 4, 3, 4), 0);
-  for (double a = -3.1; a < 3.1; a += 0.05) EXPECT_NE(class_at(a), class_at(a > 0 ? a - pi : a + pi)) << a;
+  for (double a = -3.1; a < 3.1; a += 0.05) EXPECT_NE(class_at(a), class_at(a > 0 ? a - kPi : a + kPi)) << a;
 }
 
 }  // namespace
@@ -189,8 +179,8 @@ TEST(EdgeIndex, GridGathersForCutsWhatEveryEdgeGives) {
   const double nears[] = {-1.1, -0.9, 0, 0.9, 1.1};
   for (int round = 0; round < 120; round++) {
     set_up_random_polygon(&bits, 3 + round % 97, sizes[round % 3], 0);
-    const double* box = edge_box[0];
-    double w = box[2] - box[0], h = box[3] - box[1], t = base_tolerance;
+    const double* box = region.box;
+    double w = box[2] - box[0], h = box[3] - box[1], t = region.tolerance;
     auto check = [&](double x1, double y1, double x2, double y2) {
       std::vector<double> xs = collected(x1, y1, x2, y2), ys = collected_y();
       over_every_edge([&] {
@@ -203,10 +193,10 @@ TEST(EdgeIndex, GridGathersForCutsWhatEveryEdgeGives) {
       check(box[0] - w / 4 + 1.5 * w * uniform(&bits), box[1] - h / 4 + 1.5 * h * uniform(&bits),
             box[0] - w / 4 + 1.5 * w * uniform(&bits), box[1] - h / 4 + 1.5 * h * uniform(&bits));
     }
-    for (int k = 1; k <= vertex_count; k++) {
+    for (const clip::Point& v : region.corner) {
       for (double near : nears) {
-        check(box[0] - 1, vertex_y[k] + near * t, box[2] + 1, vertex_y[k] + near * t);
-        check(vertex_x[k] + near * t, box[1] - 1, vertex_x[k] + near * t, box[3] + 1);
+        check(box[0] - 1, v.y + near * t, box[2] + 1, v.y + near * t);
+        check(v.x + near * t, box[1] - 1, v.x + near * t, box[3] + 1);
       }
     }
   }
@@ -216,19 +206,21 @@ TEST(EdgeIndex, GridGathersForCutsWhatEveryEdgeGives) {
 // grid and the steep list or from every edge.
 TEST(EdgeIndex, CirclesGatherWhatEveryEdgeGives) {
   uint64_t bits = 0xD1B54A32D192ED03ull;
+  static ArcCut cut;
   for (int round = 0; round < 120; round++) {
     set_up_random_polygon(&bits, 3 + round % 97, 100, 0);
-    const double* box = edge_box[0];
+    size_arc_cut(&cut, region);
+    const double* box = region.box;
     double w = box[2] - box[0], h = box[3] - box[1];
-    auto angles = [] {
-      angle_count = 3;
-      arc_angle[1] = 0, arc_angle[2] = 360, arc_start0 = 0, arc_end0 = 360;
-      collect_arc_cuts();
-      return std::vector<double>(arc_angle + 3, arc_angle + angle_count);
-    };
     for (int i = 0; i < 40; i++) {
-      arc_cx = box[0] + w * uniform(&bits), arc_cy = box[1] + h * uniform(&bits);
-      arc_r = (i % 4 == 0 ? 0.01 : 1) * w * uniform(&bits) + 1e-9, arc_flatness = 1, arc_tilt = 0;
+      ArcRecord arc = {box[0] + w * uniform(&bits), box[1] + h * uniform(&bits),
+                       (i % 4 == 0 ? 0.01 : 1) * w * uniform(&bits) + 1e-9, 0, 360, 1, 0};
+      auto angles = [&] {
+        cut.count = 3;
+        cut.angle[1] = 0, cut.angle[2] = 360, cut.start0 = 0, cut.end0 = 360;
+        collect_arc_cuts(region, arc, &cut, marks);
+        return std::vector<double>(cut.angle.begin() + 3, cut.angle.begin() + cut.count);
+      };
       std::vector<double> got = angles();
       EXPECT_EQ(got, over_every_edge(angles)) << "round " << round << " circle " << i;
     }

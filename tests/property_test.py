@@ -30,7 +30,7 @@ FIRST_TAG = 1000
 
 def base_tolerance():
     """The tolerance at scale 1, from the one place the program defines it."""
-    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "region", "region.h")
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "limits", "limits.h")
     with open(header) as f:
         return float(re.search(r"constexpr double kBaseTolerance = ([0-9.e-]+);", f.read()).group(1))
 

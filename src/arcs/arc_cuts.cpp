@@ -1,96 +1,100 @@
-// The cut angles of one circle or ellipse: where each polygon edge's line
-// meets it, kept when the point lies on the edge and inside the arc's range,
-// as angles about the centre in degrees, 0 to 360. An ellipse is cut in its
-// own frame (centre at the origin, x along its tilted axis, y divided by its
-// flatness), where it is the circle of its radius and the polygon is still a
-// polygon, so the angles found there are its parameter angles.
+// The cut angles of one circle or ellipse: where each edge's line meets it,
+// kept when the point lies on the edge and inside the arc's range, as angles
+// about the centre in degrees, 0 to 360. An ellipse is cut in its own frame
+// (centre at the origin, x along its tilted axis, y divided by its
+// flatness), where it is the circle of its radius and the region is still a
+// region of straight edges, so the angles found there are its parameter
+// angles.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
-#include "region/region.h"
-#include "trig/trig.h"
 #include "arcs.h"
+#include "trig/trig.h"
 
-// The vertices as the cut sees them: the drawn ones for a circle, those of
-// the ellipse's frame (frame units, filled for each ellipse) for an
-// ellipse; with the circle's centre among them and the largest coordinate.
-static double frame_x[kVertexSlots], frame_y[kVertexSlots];
-static const double *seen_x = vertex_x, *seen_y = vertex_y;
-static double seen_cx, seen_cy, seen_most;
+// The region as the cut sees it: the drawn corners for a circle, those of
+// the ellipse's frame for an ellipse; with the circle's centre among them
+// and the largest coordinate.
+struct Seen {
+  const Region* region;
+  const clip::Point* frame;   // null: as drawn
+  double cx, cy, r, most;
+  double start, end;          // the arc's range, degrees
+  double tolerance;
+};
 
-static void see_polygon_as_drawn() {
-  seen_x = vertex_x, seen_y = vertex_y;
-  seen_cx = arc_cx, seen_cy = arc_cy;
-  const double* box = edge_box[0];
-  seen_most = std::max({std::fabs(box[0]), std::fabs(box[1]), std::fabs(box[2]), std::fabs(box[3])});
+static clip::Point start_of(const Seen& v, uint32_t k) {
+  const Edge& e = v.region->edges[k];
+  return v.frame ? v.frame[k] : clip::Point{e.xa, e.ya};
 }
 
-static void see_polygon_in_ellipse_frame() {
-  double ct = arc_tilt_cos, st = arc_tilt_sin;
-  seen_most = 0;
-  for (int k = 1; k <= vertex_count; k++) {
-    double dx = vertex_x[k] - arc_cx, dy = vertex_y[k] - arc_cy;
-    frame_x[k] = dx * ct + dy * st;
-    frame_y[k] = (dy * ct - dx * st) / arc_flatness;
-    seen_most = std::max({seen_most, std::fabs(frame_x[k]), std::fabs(frame_y[k])});
+static clip::Point end_of(const Seen& v, uint32_t k) {
+  const Edge& e = v.region->edges[k];
+  return v.frame ? v.frame[e.end_corner] : clip::Point{e.xb, e.yb};
+}
+
+static Seen see_as_drawn(const Region& r, const ArcRecord& arc) {
+  const double* box = r.box;
+  double most = std::max({std::fabs(box[0]), std::fabs(box[1]), std::fabs(box[2]), std::fabs(box[3])});
+  return {&r, nullptr, arc.cx, arc.cy, arc.r, most, 0, 0, r.tolerance};
+}
+
+static Seen see_in_ellipse_frame(const Region& r, const ArcRecord& arc, ArcCut* cut) {
+  double ct = cut->tilt_cos, st = cut->tilt_sin;
+  double most = 0;
+  for (size_t k = 0; k < r.corner.size(); k++) {
+    double dx = r.corner[k].x - arc.cx, dy = r.corner[k].y - arc.cy;
+    clip::Point& f = cut->frame[k];
+    f.x = dx * ct + dy * st;
+    f.y = (dy * ct - dx * st) / arc.flatness;
+    most = std::max({most, std::fabs(f.x), std::fabs(f.y)});
   }
-  seen_x = frame_x, seen_y = frame_y;
-  seen_cx = 0, seen_cy = 0;
+  return {&r, cut->frame.data(), 0, 0, arc.r, most, 0, 0, r.tolerance};
 }
 
-// Whether edge (a, b) can offer a crossing, without working one out. Every
+// Whether edge k can offer a crossing, without working one out. Every
 // crossing lies on its edge's box widened by the tolerance, and near the
 // circle: off it by a rounding error that grows with the coordinates and, for
 // an edge of slope m, with 1 + m^2, to at most 2e-5 of the coordinates for a
 // slope up to kSteepest; the slack is fifty times that. A steeper edge is
 // always worked out; a vertical one's crossings lie nearer still.
-static bool may_meet_circle(int a, int b, double slack) {
-  double xa = seen_x[a], ya = seen_y[a], xb = seen_x[b], yb = seen_y[b];
-  double t = base_tolerance, r = arc_r + slack;
-  double run = std::fabs(xa - xb), rise = std::fabs(ya - yb);
+static bool may_meet_circle(const Seen& v, uint32_t k, double slack) {
+  clip::Point a = start_of(v, k), b = end_of(v, k);
+  double t = v.tolerance, r = v.r + slack;
+  double run = std::fabs(a.x - b.x), rise = std::fabs(a.y - b.y);
   if (run != 0 && rise > kSteepest * run) return true;
-  if (std::max(xa, xb) + t < seen_cx - r || std::min(xa, xb) - t > seen_cx + r) return false;
-  return !(std::max(ya, yb) + t < seen_cy - r || std::min(ya, yb) - t > seen_cy + r);
+  if (std::max(a.x, b.x) + t < v.cx - r || std::min(a.x, b.x) - t > v.cx + r) return false;
+  return !(std::max(a.y, b.y) + t < v.cy - r || std::min(a.y, b.y) - t > v.cy + r);
 }
 
-static void intersect_arc_edge(int a, int b);
-static void accept_arc_crossing(int a, int b, double x, double y);
-
-// The edges are taken in their order, as the cut angles are found in it
-// (equal angles keep their order when sorted, and 0 and -0 are equal). A
-// circle's edges come from the polygon's grid; an ellipse's frame has none.
-void collect_arc_cuts() {
-  if (is_ellipse()) see_polygon_in_ellipse_frame();
-  else see_polygon_as_drawn();
-  double slack = 1e-3 * (std::fabs(seen_cx) + std::fabs(seen_cy) + arc_r + 2 * seen_most + 1);
-  int16_t edges[kVertexSlots];
-  int n = 0;
-  if (is_ellipse()) {
-    for (int k = 1; k <= vertex_count; k++) edges[n++] = int16_t(k);
-  } else {
-    double reach = arc_r + slack;
-    double box[] = {arc_cx - reach, arc_cy - reach, arc_cx + reach, arc_cy + reach};
-    n = gather_edges_near(box, edges);
-    std::sort(edges, edges + n);
-  }
-  for (int i = 0; i < n; i++) {
-    int k = edges[i], next = k < vertex_count ? k + 1 : 1;
-    if (may_meet_circle(k, next, slack)) intersect_arc_edge(k, next);
-  }
+static void accept_arc_crossing(const Seen& v, clip::Point a, clip::Point b, double x, double y, ArcCut* cut) {
+  double t = v.tolerance;
+  bool on_edge = std::min(a.x, b.x) - t < x && x < std::max(a.x, b.x) + t && std::min(a.y, b.y) - t < y &&
+                 y < std::max(a.y, b.y) + t;
+  if (!on_edge) return;
+  double dy = y - v.cy, dx = x - v.cx;
+  if (dx == 0 && dy == 0) return;
+  double angle = (portable_atan2(dy, dx) * 180) / kPi;
+  if (angle < 0) angle = 360 + angle;
+  if (!is_angle_on_arc(angle, v.start, v.end)) return;
+  assert(cut->count < static_cast<int>(cut->angle.size()));
+  cut->angle[cut->count] = angle;
+  cut->count++;
 }
 
 // A vertical edge (exact comparison) is x = xa; any other is y = m x + k and
 // its meeting points solve x^2 + 2 p x + q = 0. A touching line offers its
 // one point twice; the merge of the ordered cuts makes it one.
-static void intersect_arc_edge(int a, int b) {
-  double xa = seen_x[a], ya = seen_y[a], xb = seen_x[b], yb = seen_y[b];
-  double cx = seen_cx, cy = seen_cy, r = arc_r;
+static void intersect_arc_edge(const Seen& v, uint32_t e, ArcCut* cut) {
+  clip::Point a = start_of(v, e), b = end_of(v, e);
+  double xa = a.x, ya = a.y, xb = b.x, yb = b.y;
+  double cx = v.cx, cy = v.cy, r = v.r;
   if (xa == xb) {
     double x = xa;
     double D = ((-x * x - cx * cx) + r * r) + (2 * x) * cx;
     if (D < 0) return;
-    accept_arc_crossing(a, b, x, cy + std::sqrt(D));
-    accept_arc_crossing(a, b, x, cy - std::sqrt(D));
+    accept_arc_crossing(v, a, b, x, cy + std::sqrt(D), cut);
+    accept_arc_crossing(v, a, b, x, cy - std::sqrt(D), cut);
     return;
   }
   double m = (ya - yb) / (xa - xb);
@@ -101,8 +105,31 @@ static void intersect_arc_edge(int a, int b) {
   if (p * p < q) return;
   double w = std::sqrt(p * p - q);
   double x1 = -p + w, x2 = -p - w;
-  accept_arc_crossing(a, b, x1, m * x1 + k);
-  accept_arc_crossing(a, b, x2, m * x2 + k);
+  accept_arc_crossing(v, a, b, x1, m * x1 + k, cut);
+  accept_arc_crossing(v, a, b, x2, m * x2 + k, cut);
+}
+
+// The edges are taken in their order, as the cut angles are found in it
+// (equal angles keep their order when sorted, and 0 and -0 are equal). A
+// circle's edges come from the region's grid; an ellipse's frame has none.
+void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMarks* marks) {
+  bool ellipse = arc.flatness != 1;
+  Seen v = ellipse ? see_in_ellipse_frame(r, arc, cut) : see_as_drawn(r, arc);
+  v.start = cut->angle[1], v.end = cut->angle[2];
+  double slack = 1e-3 * (std::fabs(v.cx) + std::fabs(v.cy) + arc.r + 2 * v.most + 1);
+  uint32_t* edges = marks->list.data();
+  int n = 0;
+  if (ellipse) {
+    for (uint32_t k = 0; k < r.edges.size(); k++) edges[n++] = k;
+  } else {
+    double reach = arc.r + slack;
+    double box[] = {arc.cx - reach, arc.cy - reach, arc.cx + reach, arc.cy + reach};
+    n = gather_edges_near(r, box, marks, edges);
+    std::sort(edges, edges + n);
+  }
+  for (int i = 0; i < n; i++) {
+    if (may_meet_circle(v, edges[i], slack)) intersect_arc_edge(v, edges[i], cut);
+  }
 }
 
 // An arc runs anticlockwise from s to e; when s >= e it passes 0 degrees.
@@ -110,20 +137,4 @@ static void intersect_arc_edge(int a, int b) {
 bool is_angle_on_arc(double angle, double s, double e) {
   if (s < e) return s < angle && angle < e;
   return (0 <= angle && angle < e) || (s < angle && angle <= 360);
-}
-
-static void accept_arc_crossing(int a, int b, double x, double y) {
-  double t = base_tolerance;
-  bool on_edge = std::min(seen_x[a], seen_x[b]) - t < x &&
-                 x < std::max(seen_x[a], seen_x[b]) + t &&
-                 std::min(seen_y[a], seen_y[b]) - t < y &&
-                 y < std::max(seen_y[a], seen_y[b]) + t;
-  if (!on_edge) return;
-  double dy = y - seen_cy, dx = x - seen_cx;
-  if (dx == 0 && dy == 0) return;
-  double angle = (portable_atan2(dy, dx) * 180) / pi;
-  if (angle < 0) angle = 360 + angle;
-  if (!is_angle_on_arc(angle, arc_angle[1], arc_angle[2])) return;
-  arc_angle[angle_count] = angle;
-  angle_count++;
 }

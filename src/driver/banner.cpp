@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "driver.h"
-#include "region/region.h"
 
 constexpr size_t kBoxInside = 54;   // columns between the two edge squares
 constexpr int kBoxEdge = 29;        // squares on the top and bottom lines
@@ -32,25 +31,25 @@ static const char kRunning[] =
     "  \x8a\x4f\x95\x94\x8f\x88\x97\x9d\x8e\xc0\x8d\x73\x92\x86 (\x8e\x9e\x8a\xd4"
     "\x82\xaa\x82\xa9\x82\xa9\x82\xe8\x82\xdc\x82\xb7)    ";
 
-static void put_edge_line() {
-  for (int k = 0; k < kBoxEdge; k++) put_text(&con_out, k % 2 == 0 ? kBlack : kWhite);
-  put_text(&con_out, "\n");
+static void put_edge_line(TextOut* con_out) {
+  for (int k = 0; k < kBoxEdge; k++) put_text(con_out, k % 2 == 0 ? kBlack : kWhite);
+  put_text(con_out, "\n");
 }
 
-static void put_box_row(const char* square, const char* content) {
-  put_text(&con_out, square);
-  put_text(&con_out, content);
-  for (size_t n = std::strlen(content); n < kBoxInside; n++) put_text(&con_out, " ");
-  put_text(&con_out, square);
-  put_text(&con_out, "\n");
+static void put_box_row(TextOut* con_out, const char* square, const char* content) {
+  put_text(con_out, square);
+  put_text(con_out, content);
+  for (size_t n = std::strlen(content); n < kBoxInside; n++) put_text(con_out, " ");
+  put_text(con_out, square);
+  put_text(con_out, "\n");
 }
 
-void print_banner() {
-  put_edge_line();
+void print_banner(TextOut* con_out) {
+  put_edge_line(con_out);
   int line = 2;
-  for (const char* row : kBoxRows) put_box_row(line++ % 2 == 0 ? kWhite : kBlack, row);
-  put_edge_line();
-  put_text(&con_out, "\n");
-  put_text(&con_out, kRunning);
-  put_text(&con_out, "\n\n");
+  for (const char* row : kBoxRows) put_box_row(con_out, line++ % 2 == 0 ? kWhite : kBlack, row);
+  put_edge_line(con_out);
+  put_text(con_out, "\n");
+  put_text(con_out, kRunning);
+  put_text(con_out, "\n\n");
 }

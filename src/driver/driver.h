@@ -1,11 +1,17 @@
 // The driver: one run of ZONECUT over the exchange file "jwc_temp.txt" in the
 // current directory, through the work file "jwc_temp.$$$", with the record
 // dispatch and attribute state, and the final rewrite of the exchange file.
+// A run's whole state is one Run, handed down: the settings, the header the
+// dispatch keeps, the region, the polyline chain, the tally, the files and
+// the figure routines' scratch.
 #pragma once
 
 #include <cstdint>
 
-struct Line;
+#include "arcs/arcs.h"
+#include "fills/fills.h"
+#include "lines/lines.h"
+#include "region/region.h"
 
 constexpr const char* kExchangeFile = "jwc_temp.txt";
 constexpr const char* kWorkFile = "jwc_temp.$$$";
@@ -20,13 +26,97 @@ constexpr uint32_t kRecordLimit = ZONECUT_RECORD_LIMIT;
 constexpr int kStatusFailed = 1;         // the run stopped; the exchange file is as it was
 constexpr int kStatusFailedEarly = 255;  // -1 as the system reports it
 
+// The options, set by the option scan before anything is read; fixed after.
+struct Settings {
+  bool show_banner;       // "-u" clears it
+  bool show_progress;     // "-c" clears it
+  bool draw_outline;      // "-b", "-b2"; "-b1" clears it
+  bool keep_inside;       // "-o": the inside stays and the outside goes
+  int16_t exempt_color;   // "-eNN": lines and circles of colour NN / 10 ...
+  int16_t exempt_linetype;   // ... and line type NN % 10 pass untouched
+};
+
+// What the dispatch keeps of the records read; written only by the
+// dispatch. first_* and polygon_pending hold kNone until set.
+struct Header {
+  int16_t cur_lg, cur_ly, cur_lt, cur_lc, cur_cn;        // the current attributes
+  int16_t first_lg, first_ly, first_lt, first_lc, first_cn;   // the first of each kind
+  Line cn_text;               // the first "cn" line whole, when it sets first_cn to 0
+  Line cn_font;               // the first font line ("cn\"...") after it
+  float group_scale[kScaleGroups];   // "hs": the scale of each layer group
+  // The clicked points, drawing units: slot k from the "hp" record numbered
+  // k; vertex_count from the last one read.
+  double vertex_x[kVertexSlots], vertex_y[kVertexSlots];
+  int16_t vertex_count;
+  // z values of the next figure (pending) and of the figure being handled
+  // (current), in the order read.
+  int16_t z_pending[kZValues], z_current[kZValues];
+  int z_pending_count, z_current_count;
+  int16_t polygon_pending;    // kNone until the first "#" record has set the region up
+};
+
+// What became of the figures, for the host's status line: counts by
+// Outcome (a record passed back counts as kept whole); the status line is
+// left out when an "he" record stands in the answer.
+struct Tally {
+  int count[kKeptWhole + 1];
+  bool error_record_written;
+};
+
+// The final pass's state: plain lines not yet written (in the input
+// buffer), a "pl" line and the line record after it, held until what
+// follows shows whether the chain is a single line, and the line being
+// passed when it is not plain.
+struct FinalPass {
+  const char* run;
+  size_t run_len;
+  Line held[2];
+  int held_count;
+  Line line;
+};
+
+// The files of a run. The record loop reads the exchange file through in
+// and writes the work file through out; the final pass reads the work file
+// and writes the new exchange file through the same two. con_out and
+// con_err are standard output and error, as DOS text too. lock is the
+// folder lock file's handle (a file descriptor, or a Windows HANDLE), -1
+// when it is not open; lock_held once the lock is taken.
+struct Io {
+  TextIn in;
+  TextOut out, con_out, con_err;
+  Line record;               // the line buffer of the record loop
+  FinalPass final_pass;
+  intptr_t lock;
+  bool lock_held;
+};
+
+// The figure routines' work lists and the look-ups' marks, sized once the
+// region is set up.
+struct Scratch {
+  EdgeMarks marks;
+  LineCut line;
+  ArcCut arc;
+  FillCut fill;
+};
+
+struct Run {
+  bool used;            // start_run has begun it once
+  Settings settings;
+  Header header;
+  Region region;
+  Chain chain;
+  Tally tally;
+  Io io;
+  Scratch scratch;
+};
+
 int run_zonecut(int argc, char** argv);   // the whole job; the exit status
-void print_banner();
-int dispatch_record(const Line* line);    // 1: read on, 0: stop
-void write_attribute_header();
-void write_status_line();                 // the host's status line, last in the answer
-void reset_tally();
-int finish_output();                      // 0 or a status
-int fail_run(int status, const char* what, const char* name);
-int lock_folder();                        // 0 once this run alone works here, or a status
-void unlock_folder();
+void print_banner(TextOut* con_out);
+void start_run(Run* run);                 // every field at its start-up value
+int dispatch_record(Run* run, const Line* line);   // 1: read on, 0: stop
+void write_attribute_header(Run* run);
+void write_status_line(Run* run);         // the host's status line, last in the answer
+int finish_output(Io* io);                // 0 or a status
+int fail_run(Io* io, int status, const char* what, const char* name);
+int lock_folder(Io* io);                  // 0 once this run alone works here, or a status
+void unlock_folder(Io* io);

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "driver.h"
-#include "region/region.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -29,70 +28,68 @@ static int classify(const char* text) {
 // "pl" line and a line record after it wait for what follows; every other
 // line is written at once. Plain lines, as the record loop writes them, are
 // copied as they stand, in runs of neighbours straight from the buffer; any
-// other line is read as a DOS text line and written anew.
-struct FinalPass {
-  const char* run;    // plain lines not yet written, in the input buffer
-  size_t run_len;
-  Line held[2];       // a "pl" line and the line record after it
-  int held_count;
-  Line line;          // the line being passed, when it is not plain
-};
+// other line is read as a DOS text line and written anew. The pass's state
+// is the FinalPass among the run's files.
 
-static FinalPass pass;
-
-static void flush_run() {
-  if (pass.run_len > 0) put_raw(&out_file, pass.run, pass.run_len);
-  pass.run_len = 0;
+static void flush_run(Io* io) {
+  FinalPass* pass = &io->final_pass;
+  if (pass->run_len > 0) put_raw(&io->out, pass->run, pass->run_len);
+  pass->run_len = 0;
 }
 
-// A plain line, CR LF and all, or (text null) pass.line.
-static void write_line(const char* text, size_t len) {
-  if (!text) return flush_run(), put_line(&out_file, &pass.line);
-  if (pass.run_len > 0 && pass.run + pass.run_len == text) {
-    pass.run_len += len;
+// A plain line, CR LF and all, or (text null) pass->line.
+static void write_line(Io* io, const char* text, size_t len) {
+  FinalPass* pass = &io->final_pass;
+  if (!text) return flush_run(io), put_line(&io->out, &pass->line);
+  if (pass->run_len > 0 && pass->run + pass->run_len == text) {
+    pass->run_len += len;
     return;
   }
-  flush_run();
-  pass.run = text, pass.run_len = len;
+  flush_run(io);
+  pass->run = text, pass->run_len = len;
 }
 
-static void hold_line(const char* text, size_t len) {
-  Line* to = &pass.held[pass.held_count++];
-  if (!text) return copy_line(to, &pass.line);
+static void hold_line(Io* io, const char* text, size_t len) {
+  FinalPass* pass = &io->final_pass;
+  Line* to = &pass->held[pass->held_count++];
+  if (!text) return copy_line(to, &pass->line);
   set_plain_line(to, text, len);
 }
 
-static void release_held(bool single_line_chain) {
-  flush_run();
-  for (int i = 0; i < pass.held_count; i++) {
-    if (i == 0 && single_line_chain) put_text(&out_file, "#pl\n");
-    else put_line(&out_file, &pass.held[i]);
+static void release_held(Io* io, bool single_line_chain) {
+  FinalPass* pass = &io->final_pass;
+  flush_run(io);
+  for (int i = 0; i < pass->held_count; i++) {
+    if (i == 0 && single_line_chain) put_text(&io->out, "#pl\n");
+    else put_line(&io->out, &pass->held[i]);
   }
-  pass.held_count = 0;
+  pass->held_count = 0;
 }
 
-static void take_line(const char* text, size_t len, int cls) {
-  if (pass.held_count == 1 && cls == kLineRecord) return hold_line(text, len);
-  if (pass.held_count > 0) release_held(pass.held_count == 2 && cls == kHash);
-  if (cls == kPolyline) return flush_run(), hold_line(text, len);
-  write_line(text, len);
+static void take_line(Io* io, const char* text, size_t len, int cls) {
+  const FinalPass* pass = &io->final_pass;
+  if (pass->held_count == 1 && cls == kLineRecord) return hold_line(io, text, len);
+  if (pass->held_count > 0) release_held(io, pass->held_count == 2 && cls == kHash);
+  if (cls == kPolyline) return flush_run(io), hold_line(io, text, len);
+  write_line(io, text, len);
 }
 
-static int copy_with_single_line_chains() {
-  pass.run_len = 0, pass.held_count = 0;
+static int copy_with_single_line_chains(Io* io) {
+  FinalPass* pass = &io->final_pass;
+  pass->run_len = 0, pass->held_count = 0;
   for (;;) {
     const char* text = nullptr;
     size_t len = 0;
-    if (!take_plain_line(&in_file, &text, &len)) {
-      flush_run();
-      int r = read_line(&in_file, &pass.line);
+    if (!take_plain_line(&io->in, &text, &len)) {
+      flush_run(io);
+      int r = read_line(&io->in, &pass->line);
       if (r == kReadEnd) break;
       if (r != kReadLine) return r;
       text = nullptr;
     }
-    take_line(text, len, classify(text ? text : pass.line.text));
+    take_line(io, text, len, classify(text ? text : pass->line.text));
   }
-  release_held(false);
+  release_held(io, false);
   return kReadEnd;
 }
 
@@ -111,28 +108,28 @@ static bool replace_file(const char* from, const char* to) {
 #endif
 }
 
-static int give_up(const char* what, const char* name) {
-  close_text_in(&in_file);
-  close_text_out(&out_file);
+static int give_up(Io* io, const char* what, const char* name) {
+  close_text_in(&io->in);
+  close_text_out(&io->out);
   std::remove(kNewExchangeFile);
-  return fail_run(kStatusFailed, what, name);
+  return fail_run(io, kStatusFailed, what, name);
 }
 
-int finish_output() {
-  if (!open_text_out(&out_file, kNewExchangeFile)) {
-    return fail_run(kStatusFailed, "Cannot open file", kNewExchangeFile);
+int finish_output(Io* io) {
+  if (!open_text_out(&io->out, kNewExchangeFile)) {
+    return fail_run(io, kStatusFailed, "Cannot open file", kNewExchangeFile);
   }
-  if (!take_file_mode(&out_file, kExchangeFile)) return give_up("Cannot write file", kNewExchangeFile);
-  if (!open_text_in(&in_file, kWorkFile)) return give_up("Cannot open file", kWorkFile);
-  int r = copy_with_single_line_chains();
-  if (r == kReadTooLong) return give_up("Line too long", kWorkFile);
-  if (r == kReadFailed) return give_up("Cannot read file", kWorkFile);
-  close_text_in(&in_file);
-  if (!sync_text_out(&out_file) || !close_text_out(&out_file)) {
-    return give_up("Cannot write file", kNewExchangeFile);
+  if (!take_file_mode(&io->out, kExchangeFile)) return give_up(io, "Cannot write file", kNewExchangeFile);
+  if (!open_text_in(&io->in, kWorkFile)) return give_up(io, "Cannot open file", kWorkFile);
+  int r = copy_with_single_line_chains(io);
+  if (r == kReadTooLong) return give_up(io, "Line too long", kWorkFile);
+  if (r == kReadFailed) return give_up(io, "Cannot read file", kWorkFile);
+  close_text_in(&io->in);
+  if (!sync_text_out(&io->out) || !close_text_out(&io->out)) {
+    return give_up(io, "Cannot write file", kNewExchangeFile);
   }
   if (!replace_file(kNewExchangeFile, kExchangeFile)) {
-    return give_up("Cannot write file", kExchangeFile);
+    return give_up(io, "Cannot write file", kExchangeFile);
   }
   return 0;
 }

@@ -32,19 +32,20 @@ enum TryResult { kLocked, kBusy, kLockFailed };
 
 #ifdef _WIN32
 
-static HANDLE lock_handle = INVALID_HANDLE_VALUE;
+static HANDLE handle_of(const Io* io) { return reinterpret_cast<HANDLE>(io->lock); }
 
 // Other runs open the file alike; nobody may delete it while it is open.
-static bool open_lock_file() {
-  lock_handle = CreateFileA(kLockFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return lock_handle != INVALID_HANDLE_VALUE;
+static bool open_lock_file(Io* io) {
+  HANDLE h = CreateFileA(kLockFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  io->lock = reinterpret_cast<intptr_t>(h);
+  return h != INVALID_HANDLE_VALUE;
 }
 
 // The lock covers the file's first byte, which need not exist.
-static int try_lock() {
+static int try_lock(Io* io) {
   OVERLAPPED at = {};
-  if (LockFileEx(lock_handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+  if (LockFileEx(handle_of(io), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
     return kLocked;
   }
   return GetLastError() == ERROR_LOCK_VIOLATION ? kBusy : kLockFailed;
@@ -54,33 +55,32 @@ static void pause_before_retry() { Sleep(DWORD(kLockRetryMs)); }
 
 // Unlocked before the close: Windows may release a lock some time after
 // the close alone.
-static void close_lock_file(bool locked) {
-  if (lock_handle == INVALID_HANDLE_VALUE) return;
+static void close_lock_file(Io* io) {
+  if (handle_of(io) == INVALID_HANDLE_VALUE) return;
   OVERLAPPED at = {};
-  if (locked) UnlockFileEx(lock_handle, 0, 1, 0, &at);
-  CloseHandle(lock_handle);
-  lock_handle = INVALID_HANDLE_VALUE;
+  if (io->lock_held) UnlockFileEx(handle_of(io), 0, 1, 0, &at);
+  CloseHandle(handle_of(io));
+  io->lock = reinterpret_cast<intptr_t>(INVALID_HANDLE_VALUE);
 }
 
 #else
 
-static int lock_fd = -1;
-
 // Read-only is enough for the lock. A link under the name is not followed
 // (a link to nowhere would make a file somewhere else), and anything but a
 // regular file is refused.
-static bool open_lock_file() {
-  lock_fd = open(kLockFile, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (lock_fd < 0) return false;
+static bool open_lock_file(Io* io) {
+  int fd = open(kLockFile, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  io->lock = fd;
+  if (fd < 0) return false;
   struct stat st;
-  if (fstat(lock_fd, &st) == 0 && S_ISREG(st.st_mode)) return true;
-  close(lock_fd);
-  lock_fd = -1;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return true;
+  close(fd);
+  io->lock = -1;
   return false;
 }
 
-static int try_lock() {
-  if (flock(lock_fd, LOCK_EX | LOCK_NB) == 0) return kLocked;
+static int try_lock(Io* io) {
+  if (flock(int(io->lock), LOCK_EX | LOCK_NB) == 0) return kLocked;
   if (errno == EWOULDBLOCK) return kBusy;
   return errno == EINTR ? kBusy : kLockFailed;
 }
@@ -90,29 +90,27 @@ static void pause_before_retry() {
   nanosleep(&pause, nullptr);
 }
 
-static void close_lock_file(bool) {
-  if (lock_fd >= 0) close(lock_fd);
-  lock_fd = -1;
+static void close_lock_file(Io* io) {
+  if (io->lock >= 0) close(int(io->lock));
+  io->lock = -1;
 }
 
 #endif
 
-static bool holding;   // this run holds the lock
-
-int lock_folder() {
-  if (!open_lock_file()) return fail_run(kStatusFailedEarly, "Cannot open file", kLockFile);
-  int r = try_lock();
+int lock_folder(Io* io) {
+  if (!open_lock_file(io)) return fail_run(io, kStatusFailedEarly, "Cannot open file", kLockFile);
+  int r = try_lock(io);
   for (long k = 1; k < kLockTries && r == kBusy; k++) {
     pause_before_retry();
-    r = try_lock();
+    r = try_lock(io);
   }
-  if (r == kLocked) return holding = true, 0;
-  close_lock_file(false);
+  if (r == kLocked) return io->lock_held = true, 0;
+  close_lock_file(io);
   const char* what = r == kBusy ? "Folder in use by another run" : "Cannot lock file";
-  return fail_run(kStatusFailedEarly, what, kLockFile);
+  return fail_run(io, kStatusFailedEarly, what, kLockFile);
 }
 
-void unlock_folder() {
-  close_lock_file(holding);
-  holding = false;
+void unlock_folder(Io* io) {
+  close_lock_file(io);
+  io->lock_held = false;
 }

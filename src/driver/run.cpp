@@ -3,11 +3,10 @@
 // file's removal.
 // Every failure that ends the run goes through fail_run: a message on
 // standard error and an exit status, with the exchange file left untouched.
-#include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "driver.h"
-#include "region/region.h"
 
 constexpr int kProgressEvery = 32;
 
@@ -15,26 +14,47 @@ constexpr int kProgressEvery = 32;
 static const char kTooManyRecords[] =
     "he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5b\x83\x6f\x81\x5b    MAX=";
 
-static Line record;   // the line buffer of the record loop
+// The one run of the process. It is large (its files' buffers, its line
+// buffers, the region's tables), so it is never on the stack; start_run
+// begins it afresh in place.
+static Run the_run;
 
-static void warn(const char* what, const char* name) {
-  flush_text_out(&con_out);
-  put_text(&con_err, what);
-  put_text(&con_err, ": ");
-  put_text(&con_err, name);
-  flush_text_out(&con_err);
+// A Run is begun afresh by value-initialising it in place: every table and
+// count 0, every list empty, so that no table can be forgotten. One that
+// has never been used is so already (static storage starts zeroed), which
+// spares clearing its half megabyte of buffers in the usual run of one
+// process.
+void start_run(Run* run) {
+  if (run->used) {
+    run->~Run();
+    new (run) Run();
+  }
+  run->used = true;
+  run->settings.show_banner = run->settings.show_progress = true;
+  Header* h = &run->header;
+  h->first_lg = h->first_ly = h->first_lt = h->first_lc = h->first_cn = kNone;
+  h->polygon_pending = kNone;
+  run->io.lock = -1;
 }
 
-int fail_run(int status, const char* what, const char* name) {
-  warn(what, name);
+static void warn(Io* io, const char* what, const char* name) {
+  flush_text_out(&io->con_out);
+  put_text(&io->con_err, what);
+  put_text(&io->con_err, ": ");
+  put_text(&io->con_err, name);
+  flush_text_out(&io->con_err);
+}
+
+int fail_run(Io* io, int status, const char* what, const char* name) {
+  warn(io, what, name);
   return status;
 }
 
 static char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 // n from the third character on: blanks and tabs, a sign, digits; 0 without.
-static void read_exempt_pair(const char* text) {
-  exempt_color = exempt_linetype = 0;
+static void read_exempt_pair(Settings* s, const char* text) {
+  s->exempt_color = s->exempt_linetype = 0;
   if (*text == '\0') return;
   while (*text == ' ' || *text == '\t') text++;
   long long n = 0;
@@ -42,130 +62,130 @@ static void read_exempt_pair(const char* text) {
                     ((*text == '+' || *text == '-') && text[1] >= '0' && text[1] <= '9');
   if (!digit_next || !scan_int(text, 10, &n)) n = 0;
   int16_t v = wrap_int16(n);
-  exempt_color = static_cast<int16_t>(v / 10);
-  exempt_linetype = static_cast<int16_t>(v % 10);
+  s->exempt_color = static_cast<int16_t>(v / 10);
+  s->exempt_linetype = static_cast<int16_t>(v % 10);
 }
 
-static void parse_option(const char* arg) {
+static void parse_option(Settings* s, Io* io, const char* arg) {
   switch (lower_ascii(arg[1])) {
-    case 'u': show_banner = 0; break;
-    case 'c': show_progress = 0; break;
-    case 'e': read_exempt_pair(arg + 2); break;
-    case 'b': draw_outline = arg[2] == '1' ? 0 : 1; break;
-    case 'o': keep_inside = 1; break;
+    case 'u': s->show_banner = false; break;
+    case 'c': s->show_progress = false; break;
+    case 'e': read_exempt_pair(s, arg + 2); break;
+    case 'b': s->draw_outline = arg[2] != '1'; break;
+    case 'o': s->keep_inside = true; break;
     default:
-      put_text(&con_err, "\nIllegal Option.\n");
-      flush_text_out(&con_err);
+      put_text(&io->con_err, "\nIllegal Option.\n");
+      flush_text_out(&io->con_err);
   }
 }
 
-static int count_lines(const char* source, const char* work, uint32_t* count) {
-  if (!open_text_in(&in_file, source)) return fail_run(kStatusFailedEarly, "Cannot open file", source);
-  if (!open_text_out(&out_file, work)) {
-    close_text_in(&in_file);
-    return fail_run(kStatusFailedEarly, "Cannot open file", work);
+static int count_lines(Io* io, const char* source, const char* work, uint32_t* count) {
+  if (!open_text_in(&io->in, source)) return fail_run(io, kStatusFailedEarly, "Cannot open file", source);
+  if (!open_text_out(&io->out, work)) {
+    close_text_in(&io->in);
+    return fail_run(io, kStatusFailedEarly, "Cannot open file", work);
   }
   uint32_t n = 0;
   int r = kReadLine;
   while (n <= kRecordLimit) {
-    n = uint32_t(n + skip_whole_lines(&in_file, kRecordLimit + 1u - n));
-    if (n > kRecordLimit || (r = skip_line(&in_file)) != kReadLine) break;
+    n = uint32_t(n + skip_whole_lines(&io->in, kRecordLimit + 1u - n));
+    if (n > kRecordLimit || (r = skip_line(&io->in)) != kReadLine) break;
     n++;
   }
-  close_text_in(&in_file);
-  bool closed = close_text_out(&out_file);
-  if (r == kReadTooLong) return fail_run(kStatusFailed, "Line too long", source);
-  if (r == kReadFailed) return fail_run(kStatusFailed, "Cannot read file", source);
-  if (!closed) return fail_run(kStatusFailed, "Cannot write file", work);
+  close_text_in(&io->in);
+  bool closed = close_text_out(&io->out);
+  if (r == kReadTooLong) return fail_run(io, kStatusFailed, "Line too long", source);
+  if (r == kReadFailed) return fail_run(io, kStatusFailed, "Cannot read file", source);
+  if (!closed) return fail_run(io, kStatusFailed, "Cannot write file", work);
   *count = n;
   return 0;
 }
 
-static void show_progress_line(unsigned i, unsigned count) {
-  put_text(&con_out, "  Now, processing......");
-  put_int(&con_out, i + 1);
-  put_text(&con_out, "/");
-  put_int(&con_out, count);
-  put_text(&con_out, "\r");
-  flush_text_out(&con_out);
+static void show_progress_line(TextOut* con_out, unsigned i, unsigned count) {
+  put_text(con_out, "  Now, processing......");
+  put_int(con_out, i + 1);
+  put_text(con_out, "/");
+  put_int(con_out, count);
+  put_text(con_out, "\r");
+  flush_text_out(con_out);
 }
 
 // A failure while the work file is half written: it goes, and so does the run.
-static int abandon_work_file(const char* what, const char* name) {
-  close_text_in(&in_file);
-  close_text_out(&out_file);
+static int abandon_work_file(Io* io, const char* what, const char* name) {
+  close_text_in(&io->in);
+  close_text_out(&io->out);
   std::remove(kWorkFile);
-  return fail_run(kStatusFailed, what, name);
+  return fail_run(io, kStatusFailed, what, name);
 }
 
-static int run_record_loop(uint32_t count) {
+static int run_record_loop(Run* run, uint32_t count) {
+  Io* io = &run->io;
   for (uint32_t i = 0; i < kRecordLimit; i++) {
-    int r = read_line(&in_file, &record);
+    int r = read_line(&io->in, &io->record);
     if (r == kReadEnd) break;
-    if (r == kReadTooLong) return abandon_work_file("Line too long", kExchangeFile);
-    if (r == kReadFailed) return abandon_work_file("Cannot read file", kExchangeFile);
-    if (i % kProgressEvery == 0 && show_progress == 1) show_progress_line(i, count);
-    if (!dispatch_record(&record)) break;
+    if (r == kReadTooLong) return abandon_work_file(io, "Line too long", kExchangeFile);
+    if (r == kReadFailed) return abandon_work_file(io, "Cannot read file", kExchangeFile);
+    if (i % kProgressEvery == 0 && run->settings.show_progress) show_progress_line(&io->con_out, i, count);
+    if (!dispatch_record(run, &io->record)) break;
   }
   return 0;
 }
 
-static int end_run() {
-  write_attribute_header();
-  write_status_line();
-  close_text_in(&in_file);
-  if (!close_text_out(&out_file)) {
+static int end_run(Run* run) {
+  Io* io = &run->io;
+  write_attribute_header(run);
+  write_status_line(run);
+  close_text_in(&io->in);
+  if (!close_text_out(&io->out)) {
     std::remove(kWorkFile);
-    return fail_run(kStatusFailed, "Cannot write file", kWorkFile);
+    return fail_run(io, kStatusFailed, "Cannot write file", kWorkFile);
   }
-  int status = finish_output();
+  int status = finish_output(io);
   if (status != 0) return status;
   // The drawing is new and whole by now: a work file that another program
   // holds open only stays behind, and the run still succeeded.
-  if (std::remove(kWorkFile) != 0) warn("Cannot remove file", kWorkFile);
+  if (std::remove(kWorkFile) != 0) warn(io, "Cannot remove file", kWorkFile);
   return 0;
 }
 
-static int refuse_too_many_records() {
-  put_text(&out_file, kTooManyRecords);
-  put_int(&out_file, kRecordLimit);
-  put_text(&out_file, "\n");
-  if (close_text_out(&out_file)) return kStatusFailed;
+static int refuse_too_many_records(Io* io) {
+  put_text(&io->out, kTooManyRecords);
+  put_int(&io->out, kRecordLimit);
+  put_text(&io->out, "\n");
+  if (close_text_out(&io->out)) return kStatusFailed;
   std::remove(kWorkFile);
-  return fail_run(kStatusFailed, "Cannot write file", kWorkFile);
+  return fail_run(io, kStatusFailed, "Cannot write file", kWorkFile);
 }
 
-static int run_job(int argc, char** argv) {
-  vertex_count = 0;
-  pi = kPi;
-  base_tolerance = kBaseTolerance;
+static int run_job(Run* run, int argc, char** argv) {
+  Io* io = &run->io;
   for (int i = 1; i < argc; i++) {
-    if (argv[i][0] == '-' || argv[i][0] == '/') parse_option(argv[i]);
+    if (argv[i][0] == '-' || argv[i][0] == '/') parse_option(&run->settings, io, argv[i]);
   }
-  if (show_banner == 1) print_banner();
-  int status = lock_folder();
+  if (run->settings.show_banner) print_banner(&io->con_out);
+  int status = lock_folder(io);
   if (status != 0) return status;
   uint32_t count = 0;
-  status = count_lines(kExchangeFile, kWorkFile, &count);
+  status = count_lines(io, kExchangeFile, kWorkFile, &count);
   if (status != 0) return status;
-  if (!open_text_out(&out_file, kWorkFile)) return fail_run(kStatusFailed, "Cannot open file", kWorkFile);
-  if (count > kRecordLimit) return refuse_too_many_records();
-  if (!open_text_in(&in_file, kExchangeFile)) {
-    close_text_out(&out_file);
-    return fail_run(kStatusFailed, "Cannot open file", kExchangeFile);
+  if (!open_text_out(&io->out, kWorkFile)) return fail_run(io, kStatusFailed, "Cannot open file", kWorkFile);
+  if (count > kRecordLimit) return refuse_too_many_records(io);
+  if (!open_text_in(&io->in, kExchangeFile)) {
+    close_text_out(&io->out);
+    return fail_run(io, kStatusFailed, "Cannot open file", kExchangeFile);
   }
-  status = run_record_loop(count);
-  return status != 0 ? status : end_run();
+  status = run_record_loop(run, count);
+  return status != 0 ? status : end_run(run);
 }
 
 int run_zonecut(int argc, char** argv) {
-  reset_tables();
-  reset_tally();
-  attach_text_out(&con_out, stdout);
-  attach_text_out(&con_err, stderr);
-  int status = run_job(argc, argv);
-  unlock_folder();
-  flush_text_out(&con_out);
-  flush_text_out(&con_err);
+  Run* run = &the_run;
+  start_run(run);
+  attach_text_out(&run->io.con_out, stdout);
+  attach_text_out(&run->io.con_err, stderr);
+  int status = run_job(run, argc, argv);
+  unlock_folder(&run->io);
+  flush_text_out(&run->io.con_out);
+  flush_text_out(&run->io.con_err);
   return status;
 }

@@ -22,54 +22,41 @@
 // 2^500, and crossing points of such numbers would overflow.
 constexpr double kMostCutCoordinate = 1e100;
 
-static clip::Pieces part_inside, part_outside;
-
-static double distance2_to_edge(clip::Point q, int k) {
-  int next = k < vertex_count ? k + 1 : 1;
-  double ax = vertex_x[k], ay = vertex_y[k], dx = vertex_x[next] - ax, dy = vertex_y[next] - ay;
-  double len2 = dx * dx + dy * dy;
-  double t = len2 > 0 ? ((q.x - ax) * dx + (q.y - ay) * dy) / len2 : 0;
-  t = std::min(1.0, std::max(0.0, t));
-  double ex = q.x - (ax + t * dx), ey = q.y - (ay + t * dy);
-  return ex * ex + ey * ey;
-}
 
 // A piece lies within the tolerance of P's boundary when all its corners
 // lie within it of one edge: the band about an edge is convex, and so is
 // the piece.
-static bool is_piece_near_edge(const clip::Piece& piece, int k) {
-  double t2 = base_tolerance * base_tolerance;
+static bool is_piece_near_edge(const Region& r, const clip::Piece& piece, const Edge& e) {
+  double t2 = r.tolerance * r.tolerance;
   for (int i = 0; i < piece.count; i++) {
-    if (!(distance2_to_edge(piece.p[i], k) < t2)) return false;
+    if (!(distance2_to_edge(e, piece.p[i].x, piece.p[i].y) < t2)) return false;
   }
   return true;
 }
 
-static bool is_part_near_boundary(const clip::Pieces& part) {
+static bool is_part_near_boundary(const Region& r, const clip::Pieces& part) {
   for (int i = 0; i < part.count; i++) {
     bool near = false;
-    for (int k = 1; k <= vertex_count && !near; k++) near = is_piece_near_edge(part.t[i], k);
+    for (size_t k = 0; k < r.edges.size() && !near; k++) near = is_piece_near_edge(r, part.t[i], r.edges[k]);
     if (!near) return false;
   }
   return true;
 }
 
 // Where a solid that lies wholly on one side goes; inside is 1 or 0.
-static int place_whole(int inside) { return is_on_kept_side(inside) ? kPassedBack : kErased; }
+static int place_whole(const Region& r, int inside) { return is_on_kept_side(r, inside) ? kPassedBack : kErased; }
 
 // A solid judged whole: across P's boundary when one of its edges meets one
 // of P's, or when P lies within it (a lobe of a bow tie may hold the whole
 // polygon); else on the side of its first corner.
-static int judge_whole(const clip::Point* s, int n) {
+static int judge_whole(const Region& r, const clip::Point* s, int n) {
   for (int i = 0; i < n; i++) {
-    for (int k = 0; k < vertex_count; k++) {
-      if (clip::do_segments_meet(s[i], s[(i + 1) % n], outline[k], outline[(k + 1) % vertex_count])) {
-        return kPassedBack;
-      }
+    for (const Edge& e : r.edges) {
+      if (clip::do_segments_meet(s[i], s[(i + 1) % n], {e.xa, e.ya}, {e.xb, e.yb})) return kPassedBack;
     }
   }
-  if (clip::locate(s, n, outline[0]) != clip::kOutside) return kPassedBack;
-  return place_whole(clip::locate(outline, vertex_count, s[0]) == clip::kInside ? 1 : 0);
+  if (clip::locate(s, n, r.corner[0]) != clip::kOutside) return kPassedBack;
+  return place_whole(r, clip::locate(r.corner.data(), int(r.corner.size()), s[0]) == clip::kInside ? 1 : 0);
 }
 
 static bool is_cuttable(const clip::Point* s, int n) {
@@ -80,9 +67,9 @@ static bool is_cuttable(const clip::Point* s, int n) {
 }
 
 // The solid's box, widened by the tolerance, misses the polygon's box.
-static bool is_far_from_polygon(const clip::Point* s, int n) {
-  const double* box = edge_box[0];
-  double t = base_tolerance;
+static bool is_far_from_polygon(const Region& r, const clip::Point* s, int n) {
+  const double* box = r.box;
+  double t = r.tolerance;
   double x0 = s[0].x, x1 = s[0].x, y0 = s[0].y, y1 = s[0].y;
   for (int i = 1; i < n; i++) {
     x0 = std::min(x0, s[i].x), x1 = std::max(x1, s[i].x);
@@ -116,34 +103,34 @@ static int take_corners(const double* corners, int count, clip::Point* s) {
   return n;
 }
 
-static void write_pieces(const clip::Pieces& part) {
+static void write_pieces(const Output& o, const clip::Pieces& part) {
   for (int i = 0; i < part.count; i++) {
     const clip::Piece& piece = part.t[i];
     double v[8];
     for (int k = 0; k < piece.count; k++) v[2 * k] = piece.p[k].x, v[2 * k + 1] = piece.p[k].y;
-    write_z_lines();
-    write_figure_record("sl", v, 2 * piece.count);
+    write_z_lines(o);
+    write_figure_record(o, "sl", v, 2 * piece.count);
   }
 }
 
-int trim_solid(const double* corners, int count) {
+int trim_solid(const Region& r, const double* corners, int count, const Output& o, FillCut* cut) {
   clip::Point given[clip::kMostSolidCorners] = {}, s[clip::kMostSolidCorners] = {};
   for (int k = 0; k < count; k++) given[k] = {corners[2 * k], corners[2 * k + 1]};
-  if (is_far_from_polygon(given, count)) return place_whole(0);
+  if (is_far_from_polygon(r, given, count)) return place_whole(r, 0);
   int n = take_corners(corners, count, s);
-  if (n < 3 || !is_cuttable(s, n)) return judge_whole(given, count);
-  clip::Polygon polygon = {outline, vertex_count, outline_is_simple};
+  if (n < 3 || !is_cuttable(s, n)) return judge_whole(r, given, count);
+  clip::Polygon polygon = {r.corner.data(), int(r.corner.size()), r.is_simple};
   bool all_inside = false, all_outside = false;
-  if (!clip::cut_polygon(s, n, polygon, true, place_as_written, &part_inside, &all_inside)) {
-    return judge_whole(given, count);
+  if (!clip::cut_polygon(s, n, polygon, true, place_as_written, &cut->inside, &all_inside)) {
+    return judge_whole(r, given, count);
   }
-  if (is_part_near_boundary(part_inside)) return place_whole(0);
-  if (all_inside) return place_whole(1);   // nothing of it lies outside
-  if (!clip::cut_polygon(s, n, polygon, false, place_as_written, &part_outside, &all_outside)) {
-    return judge_whole(given, count);
+  if (is_part_near_boundary(r, cut->inside)) return place_whole(r, 0);
+  if (all_inside) return place_whole(r, 1);   // nothing of it lies outside
+  if (!clip::cut_polygon(s, n, polygon, false, place_as_written, &cut->outside, &all_outside)) {
+    return judge_whole(r, given, count);
   }
-  if (is_part_near_boundary(part_outside)) return place_whole(1);
-  write_pieces(keep_inside ? part_inside : part_outside);
+  if (is_part_near_boundary(r, cut->outside)) return place_whole(r, 1);
+  write_pieces(o, r.keep_inside ? cut->inside : cut->outside);
   return kCutUp;
 }
 
@@ -155,13 +142,12 @@ int trim_solid(const double* corners, int count) {
 
 static bool is_judged_kind(double kind) { return kind == 0 || kind == 5 || kind == 100; }
 
-int judge_round_solid(const double* v) {
+int judge_round_solid(const Region& region, const double* v, EdgeMarks* marks) {
   double x = v[0], y = v[1], r = v[2], flatness = v[3];
   if (!(r > 0) || !(flatness > 0) || !is_judged_kind(v[7])) return kPassedBack;
-  double reach = r * std::max(1.0, flatness) + base_tolerance;
-  clip::Point centre = {x, y};
-  for (int k = 1; k <= vertex_count; k++) {
-    if (distance2_to_edge(centre, k) <= reach * reach) return kPassedBack;
+  double reach = r * std::max(1.0, flatness) + region.tolerance;
+  for (const Edge& e : region.edges) {
+    if (distance2_to_edge(e, x, y) <= reach * reach) return kPassedBack;
   }
-  return place_whole(is_midpoint_inside(x, y, x, y));
+  return place_whole(region, is_midpoint_inside(region, x, y, x, y, marks));
 }

@@ -1,52 +1,60 @@
-// Cutting one line record: the crossings with every polygon edge divide it,
-// points closer than the tolerance merge, and each stretch between
-// neighbouring points whose midpoint lies on the kept side becomes a piece.
+// Cutting one line record: the crossings with every edge of the region
+// divide it, points closer than the tolerance merge, and each run of
+// stretches between neighbouring points that stay (along the outline, or
+// with the midpoint on the kept side) becomes a piece.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
 
-#include "region/region.h"
 #include "lines.h"
 
-void collect_line_cuts() {
-  intersect_polygon(make_segment(line_x1, line_y1, line_x2, line_y2, kCollect), kCollect);
+void size_line_cut(LineCut* cut, const Region& region) {
+  size_t slots = 3 + kCutPointsPerEdge * region.edges.size();
+  cut->points.x.assign(slots, 0), cut->points.y.assign(slots, 0);
+  for (std::vector<double>* v : {&cut->x1, &cut->y1, &cut->x2, &cut->y2, &cut->key}) v->assign(slots, 0);
 }
 
-static void remove_cut_point(int j) {
-  for (int k = j; k < cut_count - 1; k++) cut_x[k] = cut_x[k + 1], cut_y[k] = cut_y[k + 1];
-  cut_count--;
+void collect_line_cuts(const Region& r, const LineRecord& line, LineCut* cut, EdgeMarks* marks) {
+  CutPoints* p = &cut->points;
+  p->x[1] = line.x1, p->y[1] = line.y1;
+  p->x[2] = line.x2, p->y[2] = line.y2;
+  p->count = 3;
+  collect_crossings(r, make_segment(r, line.x1, line.y1, line.x2, line.y2, kCollect), marks, p);
+}
+
+static void remove_cut_point(CutPoints* p, int j) {
+  for (int k = j; k < p->count - 1; k++) p->x[k] = p->x[k + 1], p->y[k] = p->y[k + 1];
+  p->count--;
 }
 
 // Two points merge when they differ by less than the tolerance in x and in y
 // (a square, not a distance); the one found first, in the lower slot, stays,
 // so the line's start always survives and a crossing near an end becomes it.
-static void merge_close_points() {
-  double t2 = base_tolerance * base_tolerance;
-  for (int i = 1; i < cut_count - 1; i++) {
+static void merge_close_points(CutPoints* p, double tolerance) {
+  double t2 = tolerance * tolerance;
+  for (int i = 1; i < p->count - 1; i++) {
     int j = i + 1;
-    while (j < cut_count) {
-      double dx = cut_x[i] - cut_x[j], dy = cut_y[i] - cut_y[j];
-      if (dx * dx < t2 && dy * dy < t2) remove_cut_point(j);
+    while (j < p->count) {
+      double dx = p->x[i] - p->x[j], dy = p->y[i] - p->y[j];
+      if (dx * dx < t2 && dy * dy < t2) remove_cut_point(p, j);
       else j++;
     }
   }
 }
 
-static bool is_cut_point_above(int j, double x, double y) {
-  return cut_x[j] > x || (cut_x[j] == x && cut_y[j] > y);
+static bool is_cut_point_above(const CutPoints& p, int j, double x, double y) {
+  return p.x[j] > x || (p.x[j] == x && p.y[j] > y);
 }
 
 // Stable insertion sort by ascending x, then ascending y, exact comparisons.
-static void order_cut_points() {
-  merge_close_points();
-  for (int i = 2; i < cut_count; i++) {
-    double x = cut_x[i], y = cut_y[i];
+static void order_cut_points(CutPoints* p, double tolerance) {
+  merge_close_points(p, tolerance);
+  for (int i = 2; i < p->count; i++) {
+    double x = p->x[i], y = p->y[i];
     int j = i;
-    for (; j > 1 && is_cut_point_above(j - 1, x, y); j--) {
-      cut_x[j] = cut_x[j - 1], cut_y[j] = cut_y[j - 1];
-    }
-    cut_x[j] = x, cut_y[j] = y;
+    for (; j > 1 && is_cut_point_above(*p, j - 1, x, y); j--) p->x[j] = p->x[j - 1], p->y[j] = p->y[j - 1];
+    p->x[j] = x, p->y[j] = y;
   }
 }
 
@@ -62,9 +70,18 @@ static bool texts_equal(double a, double b) {
 
 // A stretch stays when it runs along the outline (in both modes), else when
 // its midpoint lies on the kept side.
-static bool is_stretch_kept(int k) {
-  if (does_stretch_run_along_outline(cut_x[k], cut_y[k], cut_x[k + 1], cut_y[k + 1])) return true;
-  return is_on_kept_side(is_piece_inside(k));
+static bool is_stretch_kept(const Region& r, const CutPoints& p, int k, EdgeMarks* marks) {
+  if (does_stretch_run_along_outline(r, p.x[k], p.y[k], p.x[k + 1], p.y[k + 1], marks)) return true;
+  return is_on_kept_side(r, is_midpoint_inside(r, p.x[k], p.y[k], p.x[k + 1], p.y[k + 1], marks));
+}
+
+static int keep_piece(LineCut* cut, int piece_count, int first, int last) {
+  const CutPoints& p = cut->points;
+  if (texts_equal(p.x[first], p.x[last]) && texts_equal(p.y[first], p.y[last])) return piece_count;
+  assert(piece_count < static_cast<int>(cut->x1.size()));
+  cut->x1[piece_count] = p.x[first], cut->y1[piece_count] = p.y[first];
+  cut->x2[piece_count] = p.x[last], cut->y2[piece_count] = p.y[last];
+  return piece_count + 1;
 }
 
 // Neighbouring stretches that both stay make one piece, so that a line of
@@ -72,99 +89,91 @@ static bool is_stretch_kept(int k) {
 // alike would be a line of no length and is left out. Returns the next free
 // piece slot: the dividing points are distinct after merging, so there are
 // fewer pieces than points and the list cannot fill.
-static int keep_piece(int piece_count, int first, int last) {
-  if (texts_equal(cut_x[first], cut_x[last]) && texts_equal(cut_y[first], cut_y[last])) return piece_count;
-  assert(piece_count < kCutPoints);
-  piece_x1[piece_count] = cut_x[first], piece_y1[piece_count] = cut_y[first];
-  piece_x2[piece_count] = cut_x[last], piece_y2[piece_count] = cut_y[last];
-  return piece_count + 1;
-}
-
-static int keep_stretches() {
+static int keep_stretches(const Region& r, LineCut* cut, EdgeMarks* marks) {
   int piece_count = 1, first = 0;   // first: where the piece being kept begins, or 0
-  for (int k = 1; k <= cut_count - 2; k++) {
-    bool kept = is_stretch_kept(k);
+  int last_point = cut->points.count - 1;
+  for (int k = 1; k < last_point; k++) {
+    bool kept = is_stretch_kept(r, cut->points, k, marks);
     if (kept && first == 0) first = k;
-    if (!kept && first != 0) piece_count = keep_piece(piece_count, first, k), first = 0;
+    if (!kept && first != 0) piece_count = keep_piece(cut, piece_count, first, k), first = 0;
   }
-  if (first != 0) piece_count = keep_piece(piece_count, first, cut_count - 1);
+  if (first != 0) piece_count = keep_piece(cut, piece_count, first, last_point);
   return piece_count;
 }
 
-static bool are_pieces_finite(int piece_count) {
+static bool are_pieces_finite(const LineCut& cut, int piece_count) {
   for (int d = 1; d < piece_count; d++) {
-    double v[] = {piece_x1[d], piece_y1[d], piece_x2[d], piece_y2[d]};
+    double v[] = {cut.x1[d], cut.y1[d], cut.x2[d], cut.y2[d]};
     if (!all_finite(v, 4)) return false;
   }
   return true;
 }
 
-static void write_chain_start() { put_text(&out_file, "#\npl\n"); }
+static void write_chain_start(const Output& o) { put_text(o.out, "#\npl\n"); }
 
 // In a polyline every piece after a line's first starts a new chain, and the
 // first one does unless the previous line's last piece reached its end. The
 // chain stays open when this line's last piece ends within a tenth of the
 // tolerance of the line's end.
-static void write_pieces(int piece_count, double end_x, double end_y) {
-  if (polyline_mode == 1 && piece_count <= 1) chain_open = 0;
+static void write_pieces(const Region& r, const LineCut& cut, int piece_count, const LineRecord& line,
+                         Chain* chain, const Output& o) {
+  if (chain->polyline_mode && piece_count <= 1) chain->chain_open = false;
   for (int d = 1; d < piece_count; d++) {
-    if (polyline_mode == 1 && (chain_open == 0 || d > 1)) write_chain_start();
-    write_z_lines();
-    write_line_record(piece_x1[d], piece_y1[d], piece_x2[d], piece_y2[d]);
+    if (chain->polyline_mode && (!chain->chain_open || d > 1)) write_chain_start(o);
+    write_z_lines(o);
+    write_line_record(o, cut.x1[d], cut.y1[d], cut.x2[d], cut.y2[d]);
   }
-  if (polyline_mode != 1 || piece_count <= 1) return;
-  chain_open = 0;
-  double e = base_tolerance / kChainEndShare;
-  double x = piece_x2[piece_count - 1], y = piece_y2[piece_count - 1];
-  if (end_x - e < x && x < end_x + e && end_y - e < y && y < end_y + e) chain_open = 1;
+  if (!chain->polyline_mode || piece_count <= 1) return;
+  chain->chain_open = false;
+  double e = r.tolerance / kChainEndShare;
+  double x = cut.x2[piece_count - 1], y = cut.y2[piece_count - 1];
+  if (line.x2 - e < x && x < line.x2 + e && line.y2 - e < y && y < line.y2 + e) chain->chain_open = true;
 }
 
-// The pieces of the line in line_x1..line_y2, in piece slots 1 onward;
-// returns the next free slot, or 0 when a piece could not be written.
-static int cut_line() {
-  cut_x[1] = line_x1, cut_y[1] = line_y1;
-  cut_x[2] = line_x2, cut_y[2] = line_y2;
-  cut_count = 3;
-  collect_line_cuts();
-  order_cut_points();
-  int piece_count = keep_stretches();
-  order_pieces(piece_count);
-  return are_pieces_finite(piece_count) ? piece_count : 0;
+// The pieces of the line, in piece slots 1 onward; returns the next free
+// slot, or 0 when a piece could not be written.
+static int cut_line(const Region& r, const LineRecord& line, LineCut* cut, EdgeMarks* marks) {
+  collect_line_cuts(r, line, cut, marks);
+  order_cut_points(&cut->points, r.tolerance);
+  int piece_count = keep_stretches(r, cut, marks);
+  order_pieces(line, cut, piece_count);
+  return are_pieces_finite(*cut, piece_count) ? piece_count : 0;
 }
 
 // What the pieces made of the line: none, the whole line as it is written,
 // or pieces of it.
-static int outcome_of(int piece_count) {
+static int outcome_of(const LineRecord& line, const LineCut& cut, int piece_count) {
   if (piece_count == 1) return kErased;
-  bool whole = piece_count == 2 && texts_equal(piece_x1[1], line_x1) && texts_equal(piece_y1[1], line_y1) &&
-               texts_equal(piece_x2[1], line_x2) && texts_equal(piece_y2[1], line_y2);
+  bool whole = piece_count == 2 && texts_equal(cut.x1[1], line.x1) && texts_equal(cut.y1[1], line.y1) &&
+               texts_equal(cut.x2[1], line.x2) && texts_equal(cut.y2[1], line.y2);
   return whole ? kKeptWhole : kCutUp;
 }
 
-int trim_line() {
-  int piece_count = cut_line();
+int trim_line(const Region& r, const LineRecord& line, Chain* chain, const Output& o, LineCut* cut,
+              EdgeMarks* marks) {
+  int piece_count = cut_line(r, line, cut, marks);
   if (piece_count == 0) return kPassedBack;
-  write_pieces(piece_count, line_x2, line_y2);
-  return outcome_of(piece_count);
+  write_pieces(r, *cut, piece_count, line, chain, o);
+  return outcome_of(line, *cut, piece_count);
 }
 
 // A line solid is cut as a line is, but it is no chain member: its pieces
 // are "sl" records and the polyline state stays as it was.
-int trim_line_solid() {
-  int piece_count = cut_line();
+int trim_line_solid(const Region& r, const LineRecord& line, const Output& o, LineCut* cut, EdgeMarks* marks) {
+  int piece_count = cut_line(r, line, cut, marks);
   if (piece_count == 0) return kPassedBack;
   for (int d = 1; d < piece_count; d++) {
-    double ends[] = {piece_x1[d], piece_y1[d], piece_x2[d], piece_y2[d]};
-    write_z_lines();
-    write_figure_record("sl", ends, 4);
+    double ends[] = {cut->x1[d], cut->y1[d], cut->x2[d], cut->y2[d]};
+    write_z_lines(o);
+    write_figure_record(o, "sl", ends, 4);
   }
-  return outcome_of(piece_count);
+  return outcome_of(line, *cut, piece_count);
 }
 
 // A line written back whole is a chain member like a trimmed line whose one
 // piece is the whole line, so a polyline of untouched lines stays one chain.
-void write_line_unchanged(const Line* line) {
-  if (polyline_mode == 1 && chain_open == 0) write_chain_start();
-  write_record_unchanged(line);
-  if (polyline_mode == 1) chain_open = 1;
+void write_line_unchanged(const Line* record, Chain* chain, const Output& o) {
+  if (chain->polyline_mode && !chain->chain_open) write_chain_start(o);
+  write_record_unchanged(o, record);
+  if (chain->polyline_mode) chain->chain_open = true;
 }

@@ -1,6 +1,7 @@
-// Where a polygon edge meets a segment, and whether a point lies inside the
-// erase polygon. Edge k runs from vertex k to the next one (vertex 1 after
-// the last).
+// Where an edge of the region meets a segment, whether a point lies inside
+// the region, and what lies on its outline. The edge tests come in two
+// modes, fixed at compile time: collect the dividing points of a segment
+// being cut, or count the crossings of a ray of the inside test.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -10,9 +11,9 @@
 // How far from the segment's carrier line a crossing may stand: every
 // crossing is worked out on that line (or is the end of an edge lying on
 // it), off it by no more than the rounding of a few operations on numbers no
-// larger than the segment's and the polygon's coordinates.
-static double hair_of(const Segment& s) {
-  const double* p = edge_reach[kCollect][0];
+// larger than the segment's and the region's coordinates.
+static double hair_of(const Region& r, const Segment& s) {
+  const double* p = r.reach[kCollect];
   double x = std::max({std::fabs(s.reach[0]), std::fabs(s.reach[2]), std::fabs(p[0]), std::fabs(p[2])});
   double y = std::max({std::fabs(s.reach[1]), std::fabs(s.reach[3]), std::fabs(p[1]), std::fabs(p[3])});
   return kHairSlack * (std::fabs(s.slope) * x + std::fabs(s.offset) + y) + 1e-300;
@@ -30,22 +31,22 @@ static void place_box(double x1, double y1, double x2, double y2, double tol, do
 // length len2: a point whose twice_area with the segment's ends has a
 // smaller square lies within the tolerance of its carrier line. Where the
 // squares overflow, nothing counts as near.
-static double nearness_bound(double len2) {
-  double bound = base_tolerance * base_tolerance * len2;
+static double nearness_bound(double tolerance, double len2) {
+  double bound = tolerance * tolerance * len2;
   return std::isfinite(bound) ? bound : -1.0;
 }
 
 // The carrier line of the segment is worked out once, with the formulas
 // every edge test used to repeat: the same doubles, so the same crossings.
-Segment make_segment(double x1, double y1, double x2, double y2, int mode) {
+Segment make_segment(const Region& r, double x1, double y1, double x2, double y2, int mode) {
   Segment s;
   s.x1 = x1, s.y1 = y1, s.x2 = x2, s.y2 = y2;
-  place_box(x1, y1, x2, y2, mode_tolerance[mode], s.box, s.reach);
+  place_box(x1, y1, x2, y2, r.mode_tolerance[mode], s.box, s.reach);
   s.vertical = x1 == x2;
   s.slope = s.vertical ? 0 : (y1 - y2) / (x1 - x2);
   s.offset = s.vertical ? 0 : y1 - s.slope * x1;
-  s.hair = hair_of(s);
-  s.near_bound = mode == kCollect ? nearness_bound((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1)) : -1.0;
+  s.hair = hair_of(r, s);
+  s.near_bound = mode == kCollect ? nearness_bound(r.tolerance, (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1)) : -1.0;
   return s;
 }
 
@@ -53,23 +54,32 @@ static bool is_within(const double reach[4], double x, double y) {
   return reach[0] < x && x < reach[2] && reach[1] < y && y < reach[3];
 }
 
+// What the edge tests find: in collect mode the points, appended to cuts;
+// in count mode only how many.
+struct Found {
+  CutPoints* cuts;
+  int count;
+};
+
+static void append_point(CutPoints* cuts, double x, double y) {
+  assert(cuts->count < static_cast<int>(cuts->x.size()));
+  cuts->x[cuts->count] = x, cuts->y[cuts->count] = y;
+  cuts->count++;
+}
+
 // Candidates lie on both carrier lines, so a point inside both segments'
 // boxes, widened by the tolerance and compared strictly, lies on both
 // segments.
-static void accept_crossing(int k, const Segment& s, double x, double y, int mode) {
-  if (!is_within(s.reach, x, y) || !is_within(edge_reach[mode][k], x, y)) return;
-  if (mode == kCount) {
-    crossing_count++;
-    return;
-  }
-  assert(cut_count <= kCutPoints);
-  cut_x[cut_count] = x, cut_y[cut_count] = y;
-  cut_count++;
+template <int Mode>
+static void accept_crossing(const Edge& e, const Segment& s, double x, double y, Found* found) {
+  if (!is_within(s.reach, x, y) || !is_within(e.reach[Mode], x, y)) return;
+  if (Mode == kCount) found->count++;
+  else append_point(found->cuts, x, y);
 }
 
-// ---- What lies on the boundary -----------------------------------------------
+// ---- What lies on the outline -----------------------------------------------
 // A point within the tolerance (a distance, compared strictly) of an edge lies
-// on the boundary. The user snaps the polygon to corners and edges already
+// on the outline. The user snaps the region to corners and edges already
 // drawn, so what lies there is neither inside nor outside: it stays in both
 // modes. The cut of a line decides it in two places:
 // - where an edge lies along the line within the tolerance (both its ends
@@ -81,7 +91,7 @@ static void accept_crossing(int k, const Segment& s, double x, double y, int mod
 //   corner;
 // - a stretch between neighbouring dividing points that lies within the
 //   tolerance of one edge along its whole length (both its ends do, as the
-//   stretch and the edge are straight) runs along the boundary and stays.
+//   stretch and the edge are straight) runs along the outline and stays.
 // The inside test's rays know nothing of this: they judge the rest.
 
 // Twice the area of the triangle a, b, c: the distance of c from the line
@@ -95,37 +105,34 @@ static bool is_near_carrier(double ax, double ay, double bx, double by, double b
   return area * area < bound;
 }
 
-double distance2_to_edge(int k, double x, double y) {
-  int next = k < vertex_count ? k + 1 : 1;
-  double ax = vertex_x[k], ay = vertex_y[k], dx = vertex_x[next] - ax, dy = vertex_y[next] - ay;
+double distance2_to_edge(const Edge& e, double x, double y) {
+  double dx = e.xb - e.xa, dy = e.yb - e.ya;
   double len2 = dx * dx + dy * dy;
-  double t = len2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / len2 : 0;
+  double t = len2 > 0 ? ((x - e.xa) * dx + (y - e.ya) * dy) / len2 : 0;
   t = std::min(1.0, std::max(0.0, t));
-  double ex = x - (ax + t * dx), ey = y - (ay + t * dy);
+  double ex = x - (e.xa + t * dx), ey = y - (e.ya + t * dy);
   return ex * ex + ey * ey;
 }
 
 // A point within the tolerance of the edge lies in its box widened by it,
 // which is quicker to ask first.
-static bool is_near_edge(int k, double x, double y) {
-  return is_within(edge_reach[kCollect][k], x, y) && distance2_to_edge(k, x, y) < base_tolerance * base_tolerance;
+static bool is_near_edge(const Region& r, const Edge& e, double x, double y) {
+  return is_within(e.reach[kCollect], x, y) && distance2_to_edge(e, x, y) < r.tolerance * r.tolerance;
 }
 
-static int gather_edges_around(double x1, double y1, double x2, double y2, int16_t* edges) {
-  double box[4] = {std::min(x1, x2) - base_tolerance, std::min(y1, y2) - base_tolerance,
-                   std::max(x1, x2) + base_tolerance, std::max(y1, y2) + base_tolerance};
-  return gather_edges_near(box, edges);
+bool is_on_outline(const Region& r, double x, double y, EdgeMarks* marks) {
+  return does_stretch_run_along_outline(r, x, y, x, y, marks);
 }
 
-bool is_on_outline(double x, double y) { return does_stretch_run_along_outline(x, y, x, y); }
-
-bool does_stretch_run_along_outline(double x1, double y1, double x2, double y2) {
-  const double* reach = edge_reach[kCollect][0];
-  if (!is_within(reach, x1, y1) || !is_within(reach, x2, y2)) return false;
-  int16_t edges[kVertexSlots];
-  int n = gather_edges_around(x1, y1, x2, y2, edges);
+bool does_stretch_run_along_outline(const Region& r, double x1, double y1, double x2, double y2, EdgeMarks* marks) {
+  if (!is_within(r.reach[kCollect], x1, y1) || !is_within(r.reach[kCollect], x2, y2)) return false;
+  double t = r.tolerance;
+  double box[4] = {std::min(x1, x2) - t, std::min(y1, y2) - t, std::max(x1, x2) + t, std::max(y1, y2) + t};
+  uint32_t* edges = marks->list.data();
+  int n = gather_edges_near(r, box, marks, edges);
   for (int i = 0; i < n; i++) {
-    if (is_near_edge(edges[i], x1, y1) && is_near_edge(edges[i], x2, y2)) return true;
+    const Edge& e = r.edges[edges[i]];
+    if (is_near_edge(r, e, x1, y1) && is_near_edge(r, e, x2, y2)) return true;
   }
   return false;
 }
@@ -146,68 +153,64 @@ static void take_onto(const Segment& s, double x, double y, double* ox, double* 
 
 // A dividing point the edge offers on the segment's carrier itself: only
 // the segment's own range, widened by the tolerance, decides it.
-static void offer_on_segment(const Segment& s, double x, double y) {
+static void offer_on_segment(const Segment& s, double x, double y, CutPoints* cuts) {
   double ox, oy;
   take_onto(s, x, y, &ox, &oy);
-  if (!is_within(s.reach, ox, oy)) return;
-  assert(cut_count <= kCutPoints);
-  cut_x[cut_count] = ox, cut_y[cut_count] = oy;
-  cut_count++;
+  if (is_within(s.reach, ox, oy)) append_point(cuts, ox, oy);
 }
 
-// In collect mode, the points the boundary rule above adds: true when the
+// In collect mode, the points the rule for the outline adds: true when the
 // edge lies along the segment and has offered all it offers.
-static bool offer_edge_on_segment(const Segment& s, double xa, double ya, double xb, double yb) {
-  bool a_near = is_near_carrier(s.x1, s.y1, s.x2, s.y2, s.near_bound, xa, ya);
-  bool b_near = is_near_carrier(s.x1, s.y1, s.x2, s.y2, s.near_bound, xb, yb);
+static bool offer_edge_on_segment(const Region& r, const Edge& e, const Segment& s, CutPoints* cuts) {
+  bool a_near = is_near_carrier(s.x1, s.y1, s.x2, s.y2, s.near_bound, e.xa, e.ya);
+  bool b_near = is_near_carrier(s.x1, s.y1, s.x2, s.y2, s.near_bound, e.xb, e.yb);
   bool along = a_near && b_near;
   if (!along) {
-    double bound = nearness_bound((xb - xa) * (xb - xa) + (yb - ya) * (yb - ya));
-    along = is_near_carrier(xa, ya, xb, yb, bound, s.x1, s.y1) && is_near_carrier(xa, ya, xb, yb, bound, s.x2, s.y2);
+    double bound = nearness_bound(r.tolerance, (e.xb - e.xa) * (e.xb - e.xa) + (e.yb - e.ya) * (e.yb - e.ya));
+    along = is_near_carrier(e.xa, e.ya, e.xb, e.yb, bound, s.x1, s.y1) &&
+            is_near_carrier(e.xa, e.ya, e.xb, e.yb, bound, s.x2, s.y2);
   }
-  if (along || a_near) offer_on_segment(s, xa, ya);
-  if (along || b_near) offer_on_segment(s, xb, yb);
+  if (along || a_near) offer_on_segment(s, e.xa, e.ya, cuts);
+  if (along || b_near) offer_on_segment(s, e.xb, e.yb, cuts);
   return along;
 }
 
+// ---- Where an edge meets a segment ----------------------------------------------
+
 // Vertical segments and equal slopes are told apart by exact comparison before
 // any division they would spoil. An edge lying on the segment's line offers
-// its own two ends, its start first. An edge too steep for its carrier line
-// to be held in doubles (its slope or offset overflows) is taken as the
-// vertical edge at its start's x, so that every ray across its span still
-// counts it.
-static void intersect_edge(int k, const Segment& s, int mode) {
-  int next = k < vertex_count ? k + 1 : 1;
-  double xa = vertex_x[k], ya = vertex_y[k], xb = vertex_x[next], yb = vertex_y[next];
-  if (mode == kCollect && offer_edge_on_segment(s, xa, ya, xb, yb)) return;
-  double m1 = edge_slope[k], b1 = edge_offset[k];
-  bool edge_vertical = xa == xb || !std::isfinite(b1);
+// its own two ends, its start first.
+template <int Mode>
+static void intersect_edge(const Region& r, const Edge& e, const Segment& s, Found* found) {
+  if (Mode == kCollect && offer_edge_on_segment(r, e, s, found->cuts)) return;
+  double xa = e.xa, ya = e.ya, xb = e.xb, yb = e.yb;
+  double m1 = e.slope, b1 = e.offset;
   if (s.vertical) {
     double x = s.x1;
-    if (edge_vertical) {
+    if (e.vertical) {
       if (xa != x) return;
-      accept_crossing(k, s, x, ya, mode);
-      accept_crossing(k, s, x, yb, mode);
+      accept_crossing<Mode>(e, s, x, ya, found);
+      accept_crossing<Mode>(e, s, x, yb, found);
       return;
     }
-    accept_crossing(k, s, x, m1 * x + b1, mode);
+    accept_crossing<Mode>(e, s, x, m1 * x + b1, found);
     return;
   }
   double m2 = s.slope, b2 = s.offset;
-  if (edge_vertical) {
+  if (e.vertical) {
     double x = xa;
-    accept_crossing(k, s, x, m2 * x + b2, mode);
+    accept_crossing<Mode>(e, s, x, m2 * x + b2, found);
     return;
   }
   if (m1 == m2) {
     if (b1 != b2) return;
-    accept_crossing(k, s, xa, ya, mode);
-    accept_crossing(k, s, xb, yb, mode);
+    accept_crossing<Mode>(e, s, xa, ya, found);
+    accept_crossing<Mode>(e, s, xb, yb, found);
     return;
   }
   double x = (-b1 + b2) / (m1 - m2);
   double y = m2 * x + b2;
-  accept_crossing(k, s, x, y, mode);
+  accept_crossing<Mode>(e, s, x, y, found);
 }
 
 // True when some point could lie strictly inside both widened boxes: when
@@ -230,70 +233,65 @@ static bool may_segment_reach(const double reach[4], const Segment& s) {
   return std::min(y1, y2) - s.hair <= reach[3] && reach[1] <= std::max(y1, y2) + s.hair;
 }
 
-static bool may_edge_offer(int k, const Segment& s, int mode) {
-  const double* reach = edge_reach[mode][k];
-  return do_reaches_meet(reach, s.reach) && may_segment_reach(reach, s);
-}
-
-static void try_edges(const int16_t* edges, int n, const Segment& s, int mode) {
-  for (int i = 0; i < n; i++) {
-    if (may_edge_offer(edges[i], s, mode)) intersect_edge(edges[i], s, mode);
+template <int Mode>
+static void try_edge(const Region& r, uint32_t k, const Segment& s, Found* found) {
+  const Edge& e = r.edges[k];
+  if (do_reaches_meet(e.reach[Mode], s.reach) && may_segment_reach(e.reach[Mode], s)) {
+    intersect_edge<Mode>(r, e, s, found);
   }
 }
 
 // In collect mode the crossings are appended edge by edge, in edge order,
 // since the merge of close points keeps the one found first.
-void intersect_polygon(const Segment& s, int mode) {
-  if (!do_reaches_meet(edge_reach[mode][0], s.reach)) return;   // every edge lies in the polygon's box
-  if (grid_cols == 0) {
-    for (int k = 1; k <= vertex_count; k++) {
-      if (may_edge_offer(k, s, mode)) intersect_edge(k, s, mode);
-    }
+template <int Mode>
+static void intersect_edges(const Region& r, const Segment& s, EdgeMarks* marks, Found* found) {
+  if (!do_reaches_meet(r.reach[Mode], s.reach)) return;   // every edge lies in the region's box
+  uint32_t n = static_cast<uint32_t>(r.edges.size());
+  if (r.index.cols == 0) {
+    for (uint32_t k = 0; k < n; k++) try_edge<Mode>(r, k, s, found);
     return;
   }
-  int16_t edges[kVertexSlots];
-  try_edges(edges, gather_edges(s, mode == kCollect, edges), s, mode);
+  uint32_t* edges = marks->list.data();
+  int count = gather_edges(r, s, Mode == kCollect, marks, edges);
+  for (int i = 0; i < count; i++) try_edge<Mode>(r, edges[i], s, found);
+}
+
+void collect_crossings(const Region& r, const Segment& s, EdgeMarks* marks, CutPoints* cuts) {
+  Found found = {cuts, 0};
+  intersect_edges<kCollect>(r, s, marks, &found);
 }
 
 // A ray takes its edges from its target's fan when the fan can tell them;
-// a ray whose box misses the polygon's is passed by before it is worked out.
-int count_ray_crossings(int t) {
-  crossing_count = 0;
+// a ray whose box misses the region's is passed by before it is worked out.
+int count_ray_crossings(const Region& r, double x, double y, int t, EdgeMarks* marks) {
   double box[4], reach[4];
-  place_box(probe_x, probe_y, ray_target_x[t], ray_target_y[t], mode_tolerance[kCount], box, reach);
-  if (!do_reaches_meet(edge_reach[kCount][0], reach)) return 0;
-  Segment ray = make_segment(probe_x, probe_y, ray_target_x[t], ray_target_y[t], kCount);
-  int16_t scratch[kVertexSlots];
-  const int16_t* edges;
-  int n = gather_fan_edges(ray, t, &edges, scratch);
-  if (n < 0) intersect_polygon(ray, kCount);
-  else try_edges(edges, n, ray, kCount);
-  return crossing_count;
+  place_box(x, y, r.ray_x[t], r.ray_y[t], r.mode_tolerance[kCount], box, reach);
+  if (!do_reaches_meet(r.reach[kCount], reach)) return 0;
+  Segment ray = make_segment(r, x, y, r.ray_x[t], r.ray_y[t], kCount);
+  Found found = {nullptr, 0};
+  const uint32_t* edges;
+  int n = gather_fan_edges(r, ray, t, marks, &edges);
+  if (n < 0) {
+    intersect_edges<kCount>(r, ray, marks, &found);
+  } else {
+    for (int i = 0; i < n; i++) try_edge<kCount>(r, edges[i], ray, &found);
+  }
+  return found.count;
 }
 
-// Three rays from the probe point to the targets outside the polygon; an
-// odd number of crossings on a ray votes inside, and two votes decide. A ray
+// Three rays from the point to the targets outside the region; an odd
+// number of crossings on a ray votes inside, and two votes decide. A ray
 // through a vertex meets both its edges and counts two there, which the
 // other two rays, aimed 0.5 s apart, outvote. When the first two rays agree
 // the third cannot change the outcome and is not cast.
-int is_probe_inside() {
+int is_point_inside(const Region& r, double x, double y, EdgeMarks* marks) {
   int votes = 0;
   for (int t = 0; t < kRayTargets; t++) {
     if (t == kRayTargets - 1 && votes != 1) break;
-    votes += count_ray_crossings(t) % 2;
+    votes += count_ray_crossings(r, x, y, t, marks) % 2;
   }
   return votes >= 2 ? 1 : 0;
 }
 
-int is_midpoint_inside(double x1, double y1, double x2, double y2) {
-  probe_y = (y1 + y2) / 2.0;
-  probe_x = (x1 + x2) / 2.0;
-  return is_probe_inside();
-}
-
-int is_piece_inside(int i) {
-  return is_midpoint_inside(cut_x[i], cut_y[i], cut_x[i + 1], cut_y[i + 1]);
-}
-
 // "-o" turns every decision round: what lies inside stays.
-bool is_on_kept_side(int inside) { return inside == keep_inside; }
+bool is_on_kept_side(const Region& r, int inside) { return inside == (r.keep_inside ? 1 : 0); }

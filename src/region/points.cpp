@@ -7,32 +7,34 @@
 // two results, and in both only when it touches the outline.
 #include "region.h"
 
-// Where a point lies: on the outline, inside or outside.
+// Where the midpoint of two points lies: on the outline, inside or outside.
 enum Place { kOut, kIn, kOn };
 
-static Place place_of(double x, double y) {
-  if (is_on_outline(x, y)) return kOn;
-  return is_midpoint_inside(x, y, x, y) == 1 ? kIn : kOut;
+static Place place_of(const Region& r, double x1, double y1, double x2, double y2, EdgeMarks* marks) {
+  if (is_on_outline(r, (x1 + x2) / 2.0, (y1 + y2) / 2.0, marks)) return kOn;
+  return is_midpoint_inside(r, x1, y1, x2, y2, marks) == 1 ? kIn : kOut;
 }
 
 // A plain point ("pt x y") is written as its two numbers; a point marker,
 // which carries more, is written back as it came.
-int erase_point(const Line* record, double x, double y, bool is_marker) {
-  Place place = place_of(x, y);
-  if (place != kOn && !is_on_kept_side(place == kIn)) return kErased;
-  if (is_marker) return write_record_unchanged(record), kKeptWhole;
-  write_z_lines();
+int erase_point(const Region& r, const Output& o, const Line* record, double x, double y, bool is_marker,
+                EdgeMarks* marks) {
+  Place place = place_of(r, x, y, x, y, marks);
+  if (place != kOn && !is_on_kept_side(r, place == kIn)) return kErased;
+  if (is_marker) return write_record_unchanged(o, record), kKeptWhole;
+  write_z_lines(o);
   double xy[] = {x, y};
-  write_figure_record("pt", xy, 2);
+  write_figure_record(o, "pt", xy, 2);
   return kKeptWhole;
 }
 
 // A text's points are its start, the middle of its base line and its end.
-int keep_text(double x, double y, double dx, double dy) {
+bool keep_text(const Region& r, double x, double y, double dx, double dy, EdgeMarks* marks) {
   double end_x = x + dx, end_y = y + dy;
-  Place places[] = {place_of(x, y), place_of((x + end_x) / 2.0, (y + end_y) / 2.0), place_of(end_x, end_y)};
+  Place places[] = {place_of(r, x, y, x, y, marks), place_of(r, x, y, end_x, end_y, marks),
+                    place_of(r, end_x, end_y, end_x, end_y, marks)};
   bool any_out = false, any_on = false;
   for (Place p : places) any_out |= p == kOut, any_on |= p == kOn;
-  if (keep_inside) return any_out ? 0 : 1;
-  return any_out || any_on ? 1 : 0;
+  if (r.keep_inside) return !any_out;
+  return any_out || any_on;
 }

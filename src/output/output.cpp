@@ -1,0 +1,27 @@
+// The record writers every figure routine shares.
+#include "output.h"
+
+void write_z_lines(const Output& o) {
+  for (int k = 0; k < o.z_count; k++) {
+    if (o.z[k] <= 0) continue;
+    put_text(o.out, "z");
+    put_int(o.out, o.z[k]);
+    put_text(o.out, "\n");
+  }
+}
+
+void write_record_unchanged(const Output& o, const Line* line) {
+  write_z_lines(o);
+  put_line(o.out, line);
+}
+
+void write_figure_record(const Output& o, const char* kind, const double* v, int n) {
+  put_text(o.out, kind);
+  put_coords(o.out, v, n);
+  put_text(o.out, "\n");
+}
+
+void write_line_record(const Output& o, double x1, double y1, double x2, double y2) {
+  double ends[] = {x1, y1, x2, y2};
+  write_figure_record(o, "", ends, 4);
+}
