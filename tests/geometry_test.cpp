@@ -45,6 +45,25 @@ TEST(InsideTest, VerticesEdgesAndCornersOfTheSquare) {
   }
 }
 
+// The rays accept a crossing within a hundredth of the tolerance beyond an
+// edge's end, and no farther: a ray from the square's inside to the first
+// target, through the bottom edge's carrier 0.9 and 1.1 times that beyond
+// the corner (0, 0), crosses the left edge and, only in the first case, the
+// bottom edge too.
+TEST(InsideTest, RaysCountCrossingsWithinAHundredthOfTheToleranceBeyondACorner) {
+  set_up_square();
+  const double count_tolerance = kBaseTolerance / kCountShare;
+  const struct {
+    double share;
+    int crossings;
+  } cases[] = {{0.9, 2}, {1.1, 1}};
+  for (const auto& c : cases) {
+    double d = c.share * count_tolerance;   // the ray meets y = 0 at x = -d
+    double x = -d + 0.5 * (-d - region.ray_x[0]), y = 0.5 * -region.ray_y[0];
+    EXPECT_EQ(count_ray_crossings(region, x, y, 0, marks), c.crossings) << c.share;
+  }
+}
+
 // Star-shaped polygons of 3 to 99 vertices, at several sizes and offsets,
 // some with edges snapped level or upright; each ray aimed at or just past a
 // vertex must count with the fan what it counts over every edge.

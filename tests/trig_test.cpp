@@ -16,7 +16,7 @@ namespace {
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-TEST(Trig, Atan2IsCorrectlyRounded) {
+TEST(Trig, Atan2GivesTheNearestDoubleOnTheVectors) {
   int wrong = 0;
   for (const auto& v : kAtan2Vectors) {
     double got = portable_atan2(v[0], v[1]);
@@ -52,7 +52,7 @@ TEST(Trig, TruncatedAtan2AgreesWithTheRoundedValue) {
   }
 }
 
-TEST(Trig, SinAndCosAreCorrectlyRounded) {
+TEST(Trig, SinAndCosGiveTheNearestDoubleOnTheVectors) {
   int wrong = 0;
   for (const auto& v : kSinCosVectors) {
     double s = portable_sin(v[0]), c = portable_cos(v[0]);

@@ -1,7 +1,8 @@
 // Triangles from the loops of a cut. Each hole is joined to the outline
 // around it by a bridge: an edge from one of its corners to a corner of the
 // outline that sees it, walked there and back, so that outline and hole make
-// one ring. Then ears are cut off the ring: a corner whose turn is to the
+// one ring (the bridge of David Eberly's "Triangulation by Ear Clipping",
+// as earcut builds it too). Then ears are cut off the ring: a corner whose turn is to the
 // left and whose triangle with its two neighbours holds no other corner of
 // the ring. Corners where the ring goes straight on, or folds back, are taken
 // out without a triangle. A ring of V corners with H holes gives at most

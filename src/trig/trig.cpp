@@ -1,9 +1,17 @@
 // atan2, sin and cos worked out the same way on every platform, so that the
 // Linux and Windows programs print the same angles: each in double-double
 // arithmetic (about 106 bits) from tables of exact constants, with nothing
-// but IEEE additions, multiplications and divisions, then rounded once to
-// the nearest double. The system libraries' results differ in the last bit
-// now and then, and a last bit can change a printed 15th digit.
+// but IEEE additions, multiplications and divisions, then rounded once. The
+// system libraries' results differ in the last bit now and then, and a last
+// bit can change a printed 15th digit.
+//
+// What is promised is the same bits on every platform, since every step is
+// an IEEE operation in a fixed order. The result is also the nearest double
+// whenever the true value lies farther from a rounding boundary than the
+// double-double result's error, some units of 2^-100 relative: that holds on
+// every vector the tests check (correctly rounded values worked out in
+// 80-digit decimals, among them the hardest cases near multiples of pi / 2),
+// but no error budget step by step proves it for every argument.
 #include <cmath>
 #include <cstdint>
 
