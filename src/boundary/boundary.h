@@ -1,7 +1,9 @@
 // The boundary drawn in the drawing: the segments of the lines whose colour
 // and line type are the boundary pair, joined end to end into closed rings.
-// Ends closer than the tolerance are one corner, placed where the first of
-// them was seen; every corner must gather an even number of ends. The erase
+// An end closer than the tolerance to a corner already made joins it (the
+// nearest), or else makes a corner where it lies: a corner stands where its
+// first end was seen, and an end is measured against that point, not
+// against the other ends. Every corner must gather an even number of ends. The erase
 // region is the even-odd union of all rings (the inside test counts the
 // crossings of every ring's edges), so rings are neither nested nor oriented
 // here: a ring inside another is a hole by that rule alone.

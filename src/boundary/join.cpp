@@ -278,12 +278,15 @@ int join_boundary(Boundary* b, double tolerance) {
   assert(b->edge.size() <= static_cast<size_t>(kMostBoundaryEdges));
   b->ring_x.clear();
   b->ring_y.clear();
-  b->ring_first.assign(1, 0);
   b->ring_count = 0;
   b->dropped_short = b->dropped_pairs = 0;
-  if (b->edge_total > kMostBoundaryEdges) return kTooMany;
-  if (b->edge.empty()) return kEmpty;
+  b->ring_first.clear();
+  if (b->edge_total > kMostBoundaryEdges || b->edge.empty()) {
+    b->ring_first.push_back(0);
+    return b->edge_total > kMostBoundaryEdges ? kTooMany : kEmpty;
+  }
   size_tables(b, b->edge.size());
+  b->ring_first.push_back(0);
   const int32_t corners = merge_ends(b, tolerance);
   list_incidences(b, corners);
   int32_t odd = find_odd_corner(*b, corners);
