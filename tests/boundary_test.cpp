@@ -245,6 +245,12 @@ std::vector<Seg> scrambled(const Ring& r) {
   return segs;
 }
 
+#ifdef NDEBUG
+constexpr double kMostJoinSeconds = 10;
+#else
+constexpr double kMostJoinSeconds = 120;
+#endif
+
 TEST(JoinBoundary, JoinsManyEdgesQuickly) {
   for (int n : {5000, int(boundary::kMostBoundaryEdges)}) {
     SCOPED_TRACE(n);
@@ -255,9 +261,10 @@ TEST(JoinBoundary, JoinsManyEdgesQuickly) {
     ASSERT_EQ(join(&b, segs, 0.001), boundary::kJoined);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(canonical(rings_of(b)), canonical(std::vector<Ring>{ring}));
-    // Far above n log n even under the sanitizers; trying every pair of
-    // ends of the largest outline would take minutes.
-    EXPECT_LT(seconds, 10.0);
+    // Far above n log n (a quarter of a second in an optimised build, a few
+    // seconds under the sanitizers); trying every pair of the largest
+    // outline's ends would take minutes, or hours under the sanitizers.
+    EXPECT_LT(seconds, kMostJoinSeconds);
   }
 }
 
