@@ -9,7 +9,14 @@ tenth of the figures are fills instead: walls (thin quadrilaterals), floors
 (large ones), triangles and round columns, some across the polygon. The
 drawing is the same whatever the polygon.
 
-Usage: make_exchange.py [--vertices 99 | --star SEED] [--solids] OUT [LINES]"""
+With --boundary N there is no clicked polygon (no "hp" record): the boundary
+is drawn in the drawing instead, a wavy site boundary of N edges over the same
+area (as --vertices N would click it), as line records of colour 9 and line
+type 9 in one closed "pl" chain right after the header's "#", followed by
+"lc2" and "lt1" again; run it with -r99. The rest of the drawing is the one
+the 99-point files (--vertices 99, --star) hold, figure for figure.
+
+Usage: make_exchange.py [--vertices 99 | --star SEED | --boundary N] [--solids] OUT [LINES]"""
 import math
 import random
 import sys
@@ -67,6 +74,24 @@ def header(lines, polygon):
     lines += ["lg0", "ly0", "lc2", "lt1", "cn0 3 3 0.5 2", "#"]
 
 
+# The drawn boundary's colour and line type, and the clicked polygon the rest
+# of the drawing is made for: its figures are those of a file with that many
+# "hp" records.
+BOUNDARY_PAIR = (9, 9)
+BODY_AS_FOR_VERTICES = 99
+
+
+def drawn_boundary(lines, n):
+    """The wavy outline of n edges as one closed chain of line records in its
+    own colour and line type, then the header's colour and line type again."""
+    corners = wavy(n)
+    lines += ["lc%d" % BOUNDARY_PAIR[0], "lt%d" % BOUNDARY_PAIR[1], "pl"]
+    for k, (x, y) in enumerate(corners):
+        nx, ny = corners[(k + 1) % n]
+        lines.append(" %s %s %s %s" % (num(x), num(y), num(nx), num(ny)))
+    lines += ["#", "lc2", "lt1"]
+
+
 def point(rng):
     return rng.uniform(0, 1000), rng.uniform(0, 1000)
 
@@ -97,7 +122,9 @@ def polyline(rng, lines):
     lines.append("#")
 
 
-def body(rng, lines, total, solids):
+def body(rng, lines, total, solids, numbered_from=0):
+    """Figures up to total lines; each text is numbered by its line, counted
+    from numbered_from lines before the start of lines."""
     while len(lines) < total - 12:
         roll = rng.random()
         if solids and rng.random() < 0.1:
@@ -116,7 +143,7 @@ def body(rng, lines, total, solids):
         else:
             x, y = point(rng)
             lines.append('ch %s %s %s 0 "text %d' % (num(x), num(y), num(rng.uniform(10, 80)),
-                                                   len(lines)))
+                                                   numbered_from + len(lines)))
     while len(lines) < total:
         lines.append("lc2")
 
@@ -128,13 +155,25 @@ def main():
         polygon, args = wavy(int(args[1])), args[2:]
     if args[:1] == ["--star"]:
         polygon, args = star(int(args[1])), args[2:]
+    boundary = 0
+    if args[:1] == ["--boundary"]:
+        polygon, boundary, args = [], int(args[1]), args[2:]
     solids = args[:1] == ["--solids"]
     args = args[1:] if solids else args
     total = int(args[1]) if len(args) > 1 else 50000
     rng = random.Random(20011)
     lines = []
     header(lines, polygon)
-    body(rng, lines, total, solids)
+    body_lines, numbered_from = total, 0
+    if boundary:
+        before = len(lines)
+        drawn_boundary(lines, boundary)
+        # The body stops by the line count, and numbers its texts by it: as
+        # many lines later as the boundary's records outnumber the 99 "hp"
+        # records.
+        numbered_from = BODY_AS_FOR_VERTICES - (len(lines) - before)
+        body_lines -= numbered_from
+    body(rng, lines, body_lines, solids, numbered_from)
     with open(args[0], "wb") as f:
         f.write(("\r\n".join(lines) + "\r\n").encode("ascii"))
 

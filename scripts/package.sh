@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows programs (i686 and x86_64) with mingw-w64 and packs each
-# with the BAT file and the user's guide: dist/zonecut-VERSION-win32.zip and
+# with the BAT files and the user's guide: dist/zonecut-VERSION-win32.zip and
 # dist/zonecut-VERSION-win64.zip.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +17,7 @@ import os, sys, zipfile
 out, exe, package = sys.argv[1:]
 with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
     z.write(exe, "ZONECUT.EXE")
-    for name in ("ZONECUT.BAT", "ZCKEEP.BAT", "ZONECUT説明.txt"):
+    for name in ("ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZONECUT説明.txt"):
         z.write(os.path.join(package, name), name)
 print(out)
 PY

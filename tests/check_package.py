@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Checks the Windows release zips: their contents, the BAT files and guide as
-Shift-JIS text with CR LF line ends, the programs' machine types, and both
+Shift-JIS text with CR LF line ends, the programs' machine types, and the
 BATs run for real by Wine's cmd.exe, as the host runs them, with and without
-the exempt pair the host passes as "/e25".
+the exempt pair the host passes as "/e25". The BATs for a clicked polygon ask
+for its points and for the exempt pair; those for a boundary drawn in the
+drawing ask for no point, only for the boundary's colour and line type, which
+the host passes as "/rNN".
 
 Usage: check_package.py ZIP...   (WINEPREFIX may name the prefix to use)
 """
@@ -17,11 +20,19 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import golden  # noqa: E402
 
-CONTENTS = {"ZONECUT.EXE", "ZONECUT.BAT", "ZCKEEP.BAT", "ZONECUT説明.txt"}
+CONTENTS = {"ZONECUT.EXE", "ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZONECUT説明.txt"}
+TEXTS = ("ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZONECUT説明.txt")
 MACHINES = {"win32": 0x14C, "win64": 0x8664}
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
 # Each BAT's last line, the program run as the host runs it.
-BAT_COMMANDS = {"ZONECUT.BAT": "ZONECUT.EXE %1", "ZCKEEP.BAT": "ZONECUT.EXE -o %1"}
+BAT_COMMANDS = {"ZONECUT.BAT": "ZONECUT.EXE %1", "ZCKEEP.BAT": "ZONECUT.EXE -o %1",
+                "ZCLINE.BAT": "ZONECUT.EXE %1", "ZCLKEEP.BAT": "ZONECUT.EXE -o %1"}
+# Whether each BAT asks for the polygon's points, and how its "#c" line ends:
+# the option letter the host puts before the answer.
+BAT_POINTS = {"ZONECUT.BAT": True, "ZCKEEP.BAT": True, "ZCLINE.BAT": False, "ZCLKEEP.BAT": False}
+BAT_ANSWER = {"ZONECUT.BAT": "/_/e", "ZCKEEP.BAT": "/_/e", "ZCLINE.BAT": "/_/r", "ZCLKEEP.BAT": "/_/r"}
+COMMON_DIRECTIVES = ("#jww", "#cd", "#zz", "#h1", "#hc", "#g1", "#c", "#ht10", "#ht30", "#e")
+POINT_DIRECTIVES = ("#1", "#2-", "#99#")
 # (BAT, parameter, case file, golden case whose exchange file the run must produce)
 BAT_RUNS = [
     ("ZONECUT.BAT", "", "pipeline.case",
@@ -31,6 +42,12 @@ BAT_RUNS = [
      "-o: a line keeps its inside piece; a line outside goes, one inside stays whole"),
     ("ZCKEEP.BAT", "/e13", "keep_inside.case",
      "-o with -e: exempt figures, figures before the #, unreadable ones pass whole"),
+    # Left blank, the boundary's answer adds nothing: the program runs as the
+    # clicked polygon's BATs run it.
+    ("ZCLINE.BAT", "", "pipeline.case",
+     "exempt pair: figures before any lc and lt pass whole, later ones are judged"),
+    ("ZCLKEEP.BAT", "", "keep_inside.case",
+     "-o: a line keeps its inside piece; a line outside goes, one inside stays whole"),
 ]
 
 
@@ -43,10 +60,11 @@ def text_problems(name, data):
     if not data.endswith(b"\r\n") or data.count(b"\n") != data.count(b"\r\n") \
             or data.count(b"\r") != data.count(b"\r\n"):
         problems.append("%s does not end every line in CR LF" % name)
-    return problems + (bat_problems(text, BAT_COMMANDS[name]) if name.endswith(".BAT") else [])
+    return problems + (bat_problems(text, name) if name.endswith(".BAT") else [])
 
 
-def bat_problems(text, command):
+def bat_problems(text, name):
+    command = BAT_COMMANDS[name]
     lines = text.split("\r\n")[:-1]
     problems = []
     if not lines or not lines[0].startswith("REM ") or "#" in lines[0]:
@@ -57,10 +75,15 @@ def bat_problems(text, command):
     for ln in lines[1:]:
         if ln.startswith("REM ") and not ln.startswith("REM #") and "#" in ln:
             problems.append("plain REM comment with '#': " + ln)
-    for needed in ("#jww", "#cd", "#zz", "#h1", "#hc", "#g1", "#1", "#2-", "#99#", "#c",
-                   "#ht10", "#ht30", "#e"):
+    for needed in COMMON_DIRECTIVES + (POINT_DIRECTIVES if BAT_POINTS[name] else ()):
         if needed not in directives:
             problems.append("BAT lacks the directive " + needed)
+    points = [d for d in directives if d[1:2].isdigit()]
+    if points and not BAT_POINTS[name]:
+        problems.append("%s asks for points: %s" % (name, " ".join(points)))
+    answers = [ln for ln in lines if ln.startswith("REM #c ")]
+    if answers and not answers[0].endswith(BAT_ANSWER[name]):
+        problems.append("%s: the #c line must end with %s" % (name, BAT_ANSWER[name]))
     after = lines[lines.index("REM #e") + 1:] if "REM #e" in lines else []
     if after != [command]:
         problems.append("BAT must end with the line %s, got %r" % (command, after))
@@ -102,7 +125,7 @@ def check_zip(path):
         if names != CONTENTS:
             return ["%s holds %s" % (path, sorted(names))]
         problems = []
-        for name in ("ZONECUT.BAT", "ZCKEEP.BAT", "ZONECUT説明.txt"):
+        for name in TEXTS:
             problems += text_problems(name, z.read(name))
         if machine(z.read("ZONECUT.EXE")) != MACHINES[kind]:
             problems.append("%s: ZONECUT.EXE is not a %s program" % (path, kind))

@@ -1,0 +1,13 @@
+REM 図面に描いた境界線の内側の図形を消去します（ZONECUT）
+@echo off
+REM #jww
+REM #cd
+REM #zz
+REM #h1
+REM #hc 消去する図形を、境界線も含めて範囲選択してください
+REM #g1
+REM #c 境界線の線色と線種（例 99 は線色9・線種9）/_/r
+REM #ht10
+REM #ht30
+REM #e
+ZONECUT.EXE %1
