@@ -10,8 +10,8 @@
 //
 // Use: prepare_boundary once per run, add_boundary_edge for each boundary
 // segment as the counting pass meets it, join_boundary once before the first
-// figure is cut. The tables are sized once per run, in those two calls; the
-// other tables of the program are fixed arrays, these grow with the drawing.
+// figure is cut. The segment list grows with the outline as the counting
+// pass meets it; the join's tables are sized once, in join_boundary.
 #pragma once
 
 #include <cstddef>
@@ -88,7 +88,10 @@ struct Boundary {
   std::vector<int32_t> path, path_place;
 };
 
-// Empties b and reserves room for kMostBoundaryEdges segments: once a run.
+// Empties b and reserves room for kBoundaryEdgesAtFirst segments: once a
+// run. The list grows by doubling past that, up to kMostBoundaryEdges, so
+// that a small outline costs little memory.
+constexpr int32_t kBoundaryEdgesAtFirst = 4096;
 void prepare_boundary(Boundary* b);
 // Takes one segment, drawing units, finite coordinates. False once more than
 // kMostBoundaryEdges have been offered (the segment is counted, not kept).

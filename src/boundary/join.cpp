@@ -45,7 +45,7 @@ using EndCell = Boundary::EndCell;
 
 void prepare_boundary(Boundary* b) {
   b->edge.clear();
-  b->edge.reserve(kMostBoundaryEdges);
+  b->edge.reserve(kBoundaryEdgesAtFirst);
   b->edge_total = 0;
   b->ring_x.clear();
   b->ring_y.clear();

@@ -10,8 +10,7 @@ constexpr int kSolidNumbers = 8;   // "sl": two, three or four corners
 // "he  範囲エラー\n" in Shift-JIS.
 static const char kRangeError[] = "he  \x94\xcd\x88\xcd\x83\x47\x83\x89\x81\x5b\n";
 
-// The line from its position pos (counted from 1) on; empty past its end.
-static const char* field_at(const Line* line, size_t pos) {
+const char* field_at(const Line* line, size_t pos) {
   return pos - 1 <= line->len ? line->text + pos - 1 : line->text + line->len;
 }
 
@@ -41,14 +40,18 @@ static bool is_before_polygon(const Run* run) { return run->header.polygon_pendi
 static bool is_exempt(const Run* run) {
   return run->settings.exempt_color == run->header.cur_lc && run->settings.exempt_linetype == run->header.cur_lt;
 }
+// A line of the drawn outline: it passes untouched, as an exempt one does.
+static bool is_boundary_line(const Run* run) {
+  const Settings& s = run->settings;
+  return s.boundary_drawn && s.boundary_color == run->header.cur_lc && s.boundary_linetype == run->header.cur_lt;
+}
 
 static void read_int(const Line* line, size_t pos, int base, int16_t* field) {
   long long v;
   if (scan_int(field_at(line, pos), base, &v)) *field = wrap_int16(v);
 }
 
-// Reads n numbers into fields; true when all n are there and finite.
-static bool read_figure(const Line* line, size_t pos, double* const fields[], int n) {
+bool read_figure(const Line* line, size_t pos, double* const fields[], int n) {
   int got = scan_doubles(field_at(line, pos), fields, n);
   for (int k = 0; k < got; k++) {
     if (!all_finite(fields[k], 1)) return false;
@@ -177,7 +180,7 @@ static void pass_line_back(Run* run, const Line* line) {
 
 static void take_line(Run* run, const Line* line) {
   begin_figure(&run->header);
-  if (is_exempt(run) || is_before_polygon(run)) return pass_line_back(run, line);
+  if (is_exempt(run) || is_before_polygon(run) || is_boundary_line(run)) return pass_line_back(run, line);
   LineRecord record;
   double* const fields[] = {&record.x1, &record.y1, &record.x2, &record.y2};
   if (!read_figure(line, 2, fields, 4)) return pass_line_back(run, line);
@@ -216,14 +219,51 @@ static double current_group_scale(const Header& h) {
   return h.group_scale[h.cur_lg];
 }
 
-// The region, and the work lists sized for it.
-static int set_up_region(Run* run) {
+// A region that cannot be made: its "he" record for the host, which then
+// draws nothing, and the record loop stops.
+static int refuse_region(Run* run, const char* record) {
+  put_text(&run->io.out, record);
+  run->tally.error_record_written = true;
+  return kPolygonUnusable;
+}
+
+// The region from the clicked points.
+static int set_up_clicked_region(Run* run) {
   const Header& h = run->header;
   Output outline = {&run->io.out, nullptr, 0};
   ClickedPolygon clicked = {h.vertex_x, h.vertex_y, h.vertex_count};
   int ready = setup_region(&run->region, &run->scratch.marks, clicked, current_group_scale(h),
                            run->settings.keep_inside, run->settings.draw_outline ? &outline : nullptr,
                            &run->io.con_out);
+  return ready == kPolygonReady ? ready : refuse_region(run, kRangeError);
+}
+
+// The region from the outline drawn in the boundary pair's lines, which the
+// counting pass gathered: joined into rings at the tolerance of the group
+// scale. An outline with an open end, too many edges or none at all is
+// refused; the clicked points are not used, and no outline is drawn.
+static int set_up_drawn_region(Run* run) {
+  double scale = usable_scale(current_group_scale(run->header));
+  boundary::Boundary* b = &run->boundary;
+  int verdict = boundary::join_boundary(b, kBaseTolerance * scale);
+  if (verdict == boundary::kTooMany) return refuse_region(run, boundary::kTooManyText);
+  if (verdict == boundary::kOpen) {
+    char text[boundary::kOpenMessageBytes];
+    boundary::format_open_message(b->open_x, b->open_y, text);
+    return refuse_region(run, text);
+  }
+  if (verdict == boundary::kEmpty) {
+    ClickedPolygon none = {run->header.vertex_x, run->header.vertex_y, 0};
+    setup_region(&run->region, &run->scratch.marks, none, scale, false, nullptr, &run->io.con_out);
+    return refuse_region(run, kRangeError);
+  }
+  DrawnRings rings = {b->ring_x.data(), b->ring_y.data(), b->ring_first.data(), b->ring_count};
+  return setup_region_from_rings(&run->region, &run->scratch.marks, rings, scale, run->settings.keep_inside);
+}
+
+// The region, and the work lists sized for it.
+static int set_up_region(Run* run) {
+  int ready = run->settings.boundary_drawn ? set_up_drawn_region(run) : set_up_clicked_region(run);
   if (ready != kPolygonReady) return ready;
   size_line_cut(&run->scratch.line, run->region);
   size_arc_cut(&run->scratch.arc, run->region);
@@ -231,16 +271,13 @@ static int set_up_region(Run* run) {
 }
 
 // The first "#" record closes the header: the region is set up from the
-// "hp" records read so far. Every "#" ends a polyline.
+// "hp" records read so far, or from the drawn outline. Every "#" ends a
+// polyline.
 static int take_hash(Run* run, const Line* line) {
   put_line(&run->io.out, line);
   int go_on = 1;
   if (run->header.polygon_pending == kNone) {
-    if (set_up_region(run) == kPolygonUnusable) {
-      put_text(&run->io.out, kRangeError);
-      run->tally.error_record_written = true;
-      go_on = 0;
-    }
+    if (set_up_region(run) == kPolygonUnusable) go_on = 0;
     run->header.polygon_pending = 0;
   }
   run->chain.polyline_mode = false;
@@ -299,4 +336,19 @@ void write_attribute_header(Run* run) {
   }
   put_line(out, &h.cn_font);
   put_first_values(out, h);
+}
+
+// The counting pass tracks "lc" and "lt" as the dispatch does and, once the
+// header has ended, takes every line record of the boundary pair with its
+// four numbers, in a polyline or not.
+void gather_boundary_line(Run* run, BoundaryScan* scan, const Line* line) {
+  const char* text = line->text;
+  if (text[0] == '#') scan->in_body = true;
+  else if (text[0] == 'l' && text[1] == 't') read_int(line, 3, 10, &scan->lt);
+  else if (text[0] == 'l' && text[1] == 'c') read_int(line, 3, 10, &scan->lc);
+  const Settings& s = run->settings;
+  if (text[0] != ' ' || !scan->in_body || scan->lc != s.boundary_color || scan->lt != s.boundary_linetype) return;
+  double x1, y1, x2, y2;
+  double* const fields[] = {&x1, &y1, &x2, &y2};
+  if (read_figure(line, 2, fields, 4)) boundary::add_boundary_edge(&run->boundary, x1, y1, x2, y2);
 }

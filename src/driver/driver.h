@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "arcs/arcs.h"
+#include "boundary/boundary.h"
 #include "fills/fills.h"
 #include "lines/lines.h"
 #include "region/region.h"
@@ -34,6 +35,10 @@ struct Settings {
   bool keep_inside;       // "-o": the inside stays and the outside goes
   int16_t exempt_color;   // "-eNN": lines and circles of colour NN / 10 ...
   int16_t exempt_linetype;   // ... and line type NN % 10 pass untouched
+  // "-rNN": the region is the outline drawn in lines of colour NN / 10 and
+  // line type NN % 10, not the clicked points.
+  bool boundary_drawn;
+  int16_t boundary_color, boundary_linetype;
 };
 
 // What the dispatch keeps of the records read; written only by the
@@ -103,6 +108,7 @@ struct Run {
   bool used;            // start_run has begun it once
   Settings settings;
   Header header;
+  boundary::Boundary boundary;   // with "-r": the drawn outline, gathered by the counting pass
   Region region;
   Chain chain;
   Tally tally;
@@ -114,6 +120,21 @@ int run_zonecut(int argc, char** argv);   // the whole job; the exit status
 void print_banner(TextOut* con_out);
 void start_run(Run* run);                 // every field at its start-up value
 int dispatch_record(Run* run, const Line* line);   // 1: read on, 0: stop
+// The counting pass's share of a drawn outline: the current colour and line
+// type as the dispatch will see them, and whether the header has ended; a
+// line of the boundary pair after the header is gathered as a segment.
+struct BoundaryScan {
+  int16_t lc, lt;
+  bool in_body;
+};
+void gather_boundary_line(Run* run, BoundaryScan* scan, const Line* line);
+// The line from its position pos (counted from 1) on; empty past its end.
+const char* field_at(const Line* line, size_t pos);
+// Reads n numbers into fields; true when all n are there and finite.
+bool read_figure(const Line* line, size_t pos, double* const fields[], int n);
+// A colour and line type given as NN: NN / 10 and NN % 10, from an option's
+// text after its letter (blanks, a sign, digits; 0 without).
+void read_pair(const char* text, int16_t* color, int16_t* linetype);
 void write_attribute_header(Run* run);
 void write_status_line(Run* run);         // the host's status line, last in the answer
 int finish_output(Io* io);                // 0 or a status

@@ -53,8 +53,8 @@ int fail_run(Io* io, int status, const char* what, const char* name) {
 static char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 // n from the third character on: blanks and tabs, a sign, digits; 0 without.
-static void read_exempt_pair(Settings* s, const char* text) {
-  s->exempt_color = s->exempt_linetype = 0;
+void read_pair(const char* text, int16_t* color, int16_t* linetype) {
+  *color = *linetype = 0;
   if (*text == '\0') return;
   while (*text == ' ' || *text == '\t') text++;
   long long n = 0;
@@ -62,15 +62,16 @@ static void read_exempt_pair(Settings* s, const char* text) {
                     ((*text == '+' || *text == '-') && text[1] >= '0' && text[1] <= '9');
   if (!digit_next || !scan_int(text, 10, &n)) n = 0;
   int16_t v = wrap_int16(n);
-  s->exempt_color = static_cast<int16_t>(v / 10);
-  s->exempt_linetype = static_cast<int16_t>(v % 10);
+  *color = static_cast<int16_t>(v / 10);
+  *linetype = static_cast<int16_t>(v % 10);
 }
 
 static void parse_option(Settings* s, Io* io, const char* arg) {
   switch (lower_ascii(arg[1])) {
     case 'u': s->show_banner = false; break;
     case 'c': s->show_progress = false; break;
-    case 'e': read_exempt_pair(s, arg + 2); break;
+    case 'e': read_pair(arg + 2, &s->exempt_color, &s->exempt_linetype); break;
+    case 'r': s->boundary_drawn = true, read_pair(arg + 2, &s->boundary_color, &s->boundary_linetype); break;
     case 'b': s->draw_outline = arg[2] != '1'; break;
     case 'o': s->keep_inside = true; break;
     default:
@@ -79,19 +80,41 @@ static void parse_option(Settings* s, Io* io, const char* arg) {
   }
 }
 
-static int count_lines(Io* io, const char* source, const char* work, uint32_t* count) {
+// Counts the lines, no further than one past the limit: as whole lines
+// skipped in the buffer where it can, or, with a drawn outline to gather,
+// as records read one by one.
+static int count_records(Run* run, uint32_t* count) {
+  Io* io = &run->io;
+  uint32_t n = 0;
+  int r = kReadLine;
+  if (run->settings.boundary_drawn) {
+    boundary::prepare_boundary(&run->boundary);
+    BoundaryScan scan = {0, 0, false};
+    while (n <= kRecordLimit && (r = read_line(&io->in, &io->record)) == kReadLine) {
+      gather_boundary_line(run, &scan, &io->record);
+      n++;
+    }
+    *count = n;
+    return r;
+  }
+  while (n <= kRecordLimit) {
+    n = uint32_t(n + skip_whole_lines(&io->in, kRecordLimit + 1u - n));
+    if (n > kRecordLimit || (r = skip_line(&io->in)) != kReadLine) break;
+    n++;
+  }
+  *count = n;
+  return r;
+}
+
+static int count_lines(Run* run, const char* source, const char* work, uint32_t* count) {
+  Io* io = &run->io;
   if (!open_text_in(&io->in, source)) return fail_run(io, kStatusFailedEarly, "Cannot open file", source);
   if (!open_text_out(&io->out, work)) {
     close_text_in(&io->in);
     return fail_run(io, kStatusFailedEarly, "Cannot open file", work);
   }
   uint32_t n = 0;
-  int r = kReadLine;
-  while (n <= kRecordLimit) {
-    n = uint32_t(n + skip_whole_lines(&io->in, kRecordLimit + 1u - n));
-    if (n > kRecordLimit || (r = skip_line(&io->in)) != kReadLine) break;
-    n++;
-  }
+  int r = count_records(run, &n);
   close_text_in(&io->in);
   bool closed = close_text_out(&io->out);
   if (r == kReadTooLong) return fail_run(io, kStatusFailed, "Line too long", source);
@@ -166,7 +189,7 @@ static int run_job(Run* run, int argc, char** argv) {
   int status = lock_folder(io);
   if (status != 0) return status;
   uint32_t count = 0;
-  status = count_lines(io, kExchangeFile, kWorkFile, &count);
+  status = count_lines(run, kExchangeFile, kWorkFile, &count);
   if (status != 0) return status;
   if (!open_text_out(&io->out, kWorkFile)) return fail_run(io, kStatusFailed, "Cannot open file", kWorkFile);
   if (count > kRecordLimit) return refuse_too_many_records(io);

@@ -126,6 +126,20 @@ constexpr int kPolygonUnusable = -1;
 // kPolygonUnusable after its message on con_out.
 int setup_region(Region* region, EdgeMarks* marks, ClickedPolygon clicked, double group_scale,
                  bool keep_inside, const Output* outline_out, TextOut* con_out);
+// The same from rings drawn in the drawing: ring r has the corners x[k],
+// y[k] for k from first[r] up to first[r + 1], at least three each; the
+// region is their even-odd union.
+struct DrawnRings {
+  const double* x;
+  const double* y;
+  const int32_t* first;
+  int count;
+};
+int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, double group_scale,
+                            bool keep_inside);
+// The group scale set-up works with: a missing, zero, negative or
+// non-finite one counts as 1.
+double usable_scale(double group_scale);
 void place_edge_index(Region* region);
 
 // ---- Looking edges up ----------------------------------------------------------

@@ -29,7 +29,7 @@ static bool are_vertices_finite(ClickedPolygon c) {
 // A missing, zero, negative or non-finite scale would put the ray targets on
 // or inside the region and zero the tolerance, so such a group counts as
 // scale 1.
-static double usable_scale(double s) { return (std::isfinite(s) && s > 0.0) ? s : 1.0; }
+double usable_scale(double s) { return (std::isfinite(s) && s > 0.0) ? s : 1.0; }
 
 // Every later exact copy of an earlier vertex goes; the rest keep their order.
 static void take_distinct_vertices(ClickedPolygon c, std::vector<clip::Point>* corner) {
@@ -75,6 +75,24 @@ static void draw_outline(const Region& r, const Output& o) {
   put_text(o.out, "##\n");
 }
 
+// Everything but the corners: the tolerance at the scale, the ray targets,
+// the edge index, and the look-ups' marks sized for the edges. The edges
+// of one ring may be asked whether they cross; several rings are taken as
+// crossing.
+static int finish_region(Region* region, EdgeMarks* marks, double group_scale, bool keep_inside) {
+  double s = usable_scale(group_scale);
+  region->tolerance = kBaseTolerance * s;
+  region->keep_inside = keep_inside;
+  place_ray_targets(region, s);
+  place_edge_index(region);
+  bool one_ring = region->ring_first.size() == 2;
+  region->is_simple = one_ring && clip::is_simple(region->corner.data(), static_cast<int>(region->corner.size()));
+  marks->seen.assign(region->edges.size(), 0);
+  marks->list.assign(region->edges.size(), 0);
+  marks->count = 0;
+  return kPolygonReady;
+}
+
 int setup_region(Region* region, EdgeMarks* marks, ClickedPolygon clicked, double group_scale,
                  bool keep_inside, const Output* outline_out, TextOut* con_out) {
   if (clicked.count < kMinVertices || clicked.count > kMaxClickedVertices || !are_vertices_finite(clicked)) {
@@ -86,14 +104,18 @@ int setup_region(Region* region, EdgeMarks* marks, ClickedPolygon clicked, doubl
   region->ring_first = {0, uint32_t(count)};
   place_edges(region);
   if (outline_out) draw_outline(*region, *outline_out);
-  double s = usable_scale(group_scale);
-  region->tolerance = kBaseTolerance * s;
-  region->keep_inside = keep_inside;
-  place_ray_targets(region, s);
-  place_edge_index(region);
-  region->is_simple = clip::is_simple(region->corner.data(), count);
-  marks->seen.assign(region->edges.size(), 0);
-  marks->list.assign(region->edges.size(), 0);
-  marks->count = 0;
-  return kPolygonReady;
+  return finish_region(region, marks, group_scale, keep_inside);
+}
+
+int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, double group_scale,
+                            bool keep_inside) {
+  region->corner.clear();
+  region->ring_first.assign(1, 0);
+  for (int r = 0; r < rings.count; r++) {
+    assert(rings.first[r + 1] - rings.first[r] >= kMinVertices);
+    for (int32_t k = rings.first[r]; k < rings.first[r + 1]; k++) region->corner.push_back({rings.x[k], rings.y[k]});
+    region->ring_first.push_back(static_cast<uint32_t>(region->corner.size()));
+  }
+  place_edges(region);
+  return finish_region(region, marks, group_scale, keep_inside);
 }
