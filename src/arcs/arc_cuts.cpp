@@ -39,16 +39,31 @@ static Seen see_as_drawn(const Region& r, const ArcRecord& arc) {
   return {&r, nullptr, arc.cx, arc.cy, arc.r, most, 0, 0, r.tolerance};
 }
 
-static Seen see_in_ellipse_frame(const Region& r, const ArcRecord& arc, ArcCut* cut) {
+static void place_in_frame(const Region& r, const ArcRecord& arc, ArcCut* cut, uint32_t k) {
   double ct = cut->tilt_cos, st = cut->tilt_sin;
+  double dx = r.corner[k].x - arc.cx, dy = r.corner[k].y - arc.cy;
+  clip::Point& f = cut->frame[k];
+  f.x = dx * ct + dy * st;
+  f.y = (dy * ct - dx * st) / arc.flatness;
+}
+
+// Every corner in the ellipse's frame, and the largest frame coordinate.
+static Seen see_in_ellipse_frame(const Region& r, const ArcRecord& arc, ArcCut* cut) {
   double most = 0;
-  for (size_t k = 0; k < r.corner.size(); k++) {
-    double dx = r.corner[k].x - arc.cx, dy = r.corner[k].y - arc.cy;
-    clip::Point& f = cut->frame[k];
-    f.x = dx * ct + dy * st;
-    f.y = (dy * ct - dx * st) / arc.flatness;
-    most = std::max({most, std::fabs(f.x), std::fabs(f.y)});
+  for (uint32_t k = 0; k < r.corner.size(); k++) {
+    place_in_frame(r, arc, cut, k);
+    most = std::max({most, std::fabs(cut->frame[k].x), std::fabs(cut->frame[k].y)});
   }
+  return {&r, cut->frame.data(), 0, 0, arc.r, most, 0, 0, r.tolerance};
+}
+
+// The same without placing the corners yet, with a bound on the largest
+// frame coordinate from the region's box: turning keeps |x| + |y|, and the
+// frame divides y by the flatness.
+static Seen see_in_ellipse_frame_later(const Region& r, const ArcRecord& arc, ArcCut* cut) {
+  double dx = std::max(std::fabs(r.box[0] - arc.cx), std::fabs(r.box[2] - arc.cx));
+  double dy = std::max(std::fabs(r.box[1] - arc.cy), std::fabs(r.box[3] - arc.cy));
+  double most = (dx + dy) * std::max(1.0, 1 / arc.flatness);
   return {&r, cut->frame.data(), 0, 0, arc.r, most, 0, 0, r.tolerance};
 }
 
@@ -109,26 +124,35 @@ static void intersect_arc_edge(const Seen& v, uint32_t e, ArcCut* cut) {
   accept_arc_crossing(v, a, b, x2, m * x2 + k, cut);
 }
 
-// The edges are taken in their order, as the cut angles are found in it
-// (equal angles keep their order when sorted, and 0 and -0 are equal). A
-// circle's edges come from the region's grid; an ellipse's frame has none.
+// The edges that may offer a crossing, in their order, as the cut angles
+// are found in it (equal angles keep their order when sorted, and 0 and -0
+// are equal): those the grid lists about the figure's ring. A crossing lies
+// within slack of the circle (in the frame) and within the tolerance box of
+// its edge; on an ellipse the frame's distances are the drawing's times up
+// to the larger of 1 and the flatness, so the ring about the ellipse spans
+// its radius times the smaller and the larger of them, widened by that.
+static int gather_arc_edges(const Region& r, const ArcRecord& arc, double slack, EdgeMarks* marks, uint32_t* edges) {
+  double stretch = std::max(1.0, arc.flatness), squeeze = std::min(1.0, arc.flatness);
+  double reach = (slack + r.tolerance) * 2 * stretch;
+  int n = gather_edges_near_ring(r, arc.cx, arc.cy, arc.r * squeeze - reach, arc.r * stretch + reach, marks, edges);
+  if (r.index.cols != 0) std::sort(edges, edges + n);   // without a grid they come in order
+  return n;
+}
+
+// A region of a few edges is seen whole, every corner in an ellipse's
+// frame; one of many only about the figure, each gathered edge's corners
+// placed in the frame as they are needed.
 void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMarks* marks) {
-  bool ellipse = arc.flatness != 1;
-  Seen v = ellipse ? see_in_ellipse_frame(r, arc, cut) : see_as_drawn(r, arc);
+  bool ellipse = arc.flatness != 1, few = r.index.cols == 0;
+  Seen v = !ellipse ? see_as_drawn(r, arc) : few ? see_in_ellipse_frame(r, arc, cut) : see_in_ellipse_frame_later(r, arc, cut);
   v.start = cut->angle[1], v.end = cut->angle[2];
   double slack = 1e-3 * (std::fabs(v.cx) + std::fabs(v.cy) + arc.r + 2 * v.most + 1);
   uint32_t* edges = marks->list.data();
-  int n = 0;
-  if (ellipse) {
-    for (uint32_t k = 0; k < r.edges.size(); k++) edges[n++] = k;
-  } else {
-    double reach = arc.r + slack;
-    double box[] = {arc.cx - reach, arc.cy - reach, arc.cx + reach, arc.cy + reach};
-    n = gather_edges_near(r, box, marks, edges);
-    std::sort(edges, edges + n);
-  }
+  int n = gather_arc_edges(r, arc, slack, marks, edges);
   for (int i = 0; i < n; i++) {
-    if (may_meet_circle(v, edges[i], slack)) intersect_arc_edge(v, edges[i], cut);
+    uint32_t k = edges[i];
+    if (ellipse && !few) place_in_frame(r, arc, cut, k), place_in_frame(r, arc, cut, r.edges[k].end_corner);
+    if (may_meet_circle(v, k, slack)) intersect_arc_edge(v, k, cut);
   }
 }
 

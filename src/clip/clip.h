@@ -48,6 +48,9 @@ bool do_segments_meet(Point a, Point b, Point c, Point d);
 // True when no two edges of the ring meet but neighbours at their common
 // corner (and no corner repeats): a simple polygon.
 bool is_simple(const Point* ring, int n);
+// Whether edges i < j of the ring break that rule: neighbours that fold back
+// onto each other, or others that meet.
+bool do_ring_edges_clash(const Point* ring, int n, int i, int j);
 double signed_area(const Point* ring, int n);   // positive when counter-clockwise
 
 // The part of the simple polygon s[0..ns-1] (either turn, non-zero area)

@@ -119,19 +119,19 @@ static bool folds_back(Point a, Point b, Point c) {
 
 // Neighbouring edges share their corner and must not fold back onto each
 // other; edges further apart must not meet at all.
+bool do_ring_edges_clash(const Point* ring, int n, int i, int j) {
+  Point a = ring[i], b = ring[(i + 1) % n], c = ring[j], d = ring[(j + 1) % n];
+  if (j == i + 1) return folds_back(a, b, d);
+  if (i == 0 && j == n - 1) return folds_back(c, a, b);
+  return do_segments_meet(a, b, c, d);
+}
+
 bool is_simple(const Point* ring, int n) {
   for (int i = 0; i < n; i++) {
     Point a = ring[i], b = ring[(i + 1) % n];
     if (a.x == b.x && a.y == b.y) return false;
     for (int j = i + 1; j < n; j++) {
-      Point c = ring[j], d = ring[(j + 1) % n];
-      if (j == i + 1) {
-        if (folds_back(a, b, d)) return false;
-      } else if (i == 0 && j == n - 1) {
-        if (folds_back(c, a, b)) return false;
-      } else if (do_segments_meet(a, b, c, d)) {
-        return false;
-      }
+      if (do_ring_edges_clash(ring, n, i, j)) return false;
     }
   }
   return true;

@@ -296,6 +296,38 @@ int gather_edges_near(const Region& r, const double box[4], EdgeMarks* marks, ui
   return n;
 }
 
+// A cell lies wholly inside the circle when its farthest corner does, and
+// wholly outside when its nearest point does not reach it. A cell whose
+// corners doubles cannot hold (a grid over numbers near the largest double)
+// is always taken: every comparison with a NaN is false.
+static bool does_cell_meet_ring(const EdgeIndex& g, int row, int c, double cx, double cy, double inner,
+                                double outer) {
+  double x0 = g.x0 + c * g.cell_w, x1 = x0 + g.cell_w, y0 = g.y0 + row * g.cell_h, y1 = y0 + g.cell_h;
+  double far_x = std::max(std::fabs(cx - x0), std::fabs(cx - x1)), far_y = std::max(std::fabs(cy - y0), std::fabs(cy - y1));
+  if (inner > 0 && far_x * far_x + far_y * far_y < inner * inner) return false;
+  double near_x = std::max(x0 - cx, cx - x1), near_y = std::max(y0 - cy, cy - y1);
+  near_x = near_x > 0 ? near_x : 0, near_y = near_y > 0 ? near_y : 0;
+  return !(near_x * near_x + near_y * near_y > outer * outer);
+}
+
+int gather_edges_near_ring(const Region& r, double cx, double cy, double inner, double outer, EdgeMarks* marks,
+                           uint32_t* edges) {
+  const EdgeIndex& g = r.index;
+  if (g.cols == 0) return all_edges(r, edges);
+  double margin = 1e-3 * (g.cell_w + g.cell_h);   // far above the rounding of a cell's corners
+  inner -= margin, outer += margin;
+  double box[4] = {cx - outer, cy - outer, cx + outer, cy + outer};
+  begin_look_up(marks);
+  int n = 0;
+  for (uint32_t k : g.steep) marks->seen[k] = marks->count, edges[n++] = k;
+  int c0 = column_of(g, box[0]), c1 = column_of(g, box[2]), r0 = row_of(g, box[1]), r1 = row_of(g, box[3]);
+  for (int row = r0; row <= r1; row++)
+    for (int c = c0; c <= c1; c++) {
+      if (does_cell_meet_ring(g, row, c, cx, cy, inner, outer)) n = take_cell(g, size_t(row) * g.cols + c, n, marks, edges);
+    }
+  return n;
+}
+
 // A ray in one bucket takes its list as it stands; over several, each edge
 // once.
 int gather_fan_edges(const Region& r, const Segment& ray, int t, EdgeMarks* marks, const uint32_t** edges) {

@@ -152,6 +152,11 @@ int gather_edges(const Region& region, const Segment& s, bool in_order, EdgeMark
 // The edges that may meet a box (min x, min y, max x, max y) within the
 // tolerance, and every steep edge, in no order; returns how many.
 int gather_edges_near(const Region& region, const double box[4], EdgeMarks* marks, uint32_t* edges);
+// The same for the ring between the circles of radius inner and outer about
+// (cx, cy): cells wholly inside the inner circle or wholly outside the
+// outer one are passed over.
+int gather_edges_near_ring(const Region& region, double cx, double cy, double inner, double outer, EdgeMarks* marks,
+                           uint32_t* edges);
 // The edges a ray from the probe point to target t may cross within the
 // count tolerance, in no order, as *edges (the fan's own list, or marks'
 // list filled); -1 when the fan cannot tell. No edge left out could accept
