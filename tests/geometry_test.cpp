@@ -136,6 +136,45 @@ TEST(InsideTest, FanCountsWhatEveryEdgeWouldCount) {
   EXPECT_EQ(fanned_polygons, 160);
 }
 
+// The point grid answers only what the rays would answer: on random
+// polygons, at random points, at points along the rays through each vertex
+// and beside each edge within and beyond the margin, its answer where it
+// gives one is the rays' vote.
+TEST(PointGrid, AnswersWhatTheRaysAnswer) {
+  uint64_t bits = 0x8F1BBCDCBFA53E0Aull;
+  auto next = [&bits] {
+    bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
+    return static_cast<double>(bits >> 11) * 0x1p-53;
+  };
+  int answered = 0, asked = 0;
+  for (int round = 0; round < 120; round++) {
+    set_up_random_polygon(&bits, 3 + round % 97, round % 2 ? 300 : 1, round % 3 ? 0 : 1e5);
+    ASSERT_GT(region.located.cols, 0) << round;
+    const double* box = region.box;
+    double w = box[2] - box[0], h = box[3] - box[1], m = region.located.margin;
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 400; i++) points.push_back({box[0] - w / 2 + 2 * w * next(), box[1] - h / 2 + 2 * h * next()});
+    for (const Edge& e : region.edges) {
+      for (double off : {0.5, 1.0, 1.5, 3.0}) {
+        double t = next(), dx = e.xb - e.xa, dy = e.yb - e.ya, len = std::hypot(dx, dy);
+        points.push_back({e.xa + t * dx - off * m * dy / len, e.ya + t * dy + off * m * dx / len});
+      }
+      for (int t = 0; t < kRayTargets; t++) {
+        double reach = 1 + 0.5 * next();   // beyond the vertex, on the ray from target t
+        points.push_back({region.ray_x[t] + reach * (e.xa - region.ray_x[t]), region.ray_y[t] + reach * (e.ya - region.ray_y[t])});
+      }
+    }
+    for (auto [x, y] : points) {
+      int known = locate_point(region, x, y);
+      asked++;
+      if (known == kCellMixed) continue;
+      answered++;
+      ASSERT_EQ(known == kCellInside ? 1 : 0, vote_of_rays(region, x, y, marks)) << "round " << round << " at " << x << ", " << y;
+    }
+  }
+  EXPECT_GT(answered, asked / 2);   // the grid answers most points itself
+}
+
 struct Crossings {
   double x1, y1, x2, y2;
   std::vector<std::pair<double, double>> points;

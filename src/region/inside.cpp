@@ -284,13 +284,19 @@ int count_ray_crossings(const Region& r, double x, double y, int t, EdgeMarks* m
 // through a vertex meets both its edges and counts two there, which the
 // other two rays, aimed 0.5 s apart, outvote. When the first two rays agree
 // the third cannot change the outcome and is not cast.
-int is_point_inside(const Region& r, double x, double y, EdgeMarks* marks) {
+int vote_of_rays(const Region& r, double x, double y, EdgeMarks* marks) {
   int votes = 0;
   for (int t = 0; t < kRayTargets; t++) {
     if (t == kRayTargets - 1 && votes != 1) break;
     votes += count_ray_crossings(r, x, y, t, marks) % 2;
   }
   return votes >= 2 ? 1 : 0;
+}
+
+int is_point_inside(const Region& r, double x, double y, EdgeMarks* marks) {
+  int known = locate_point(r, x, y);
+  if (known != kCellMixed) return known == kCellInside ? 1 : 0;
+  return vote_of_rays(r, x, y, marks);
 }
 
 // "-o" turns every decision round: what lies inside stays.

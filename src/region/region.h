@@ -53,6 +53,29 @@ struct EdgeIndex {
   std::vector<uint32_t> fan_first[kRayTargets], fan_edge[kRayTargets];
 };
 
+// Where points lie, known ahead for most of them: a grid of cols x rows
+// cells over the region's box widened by the tolerance, drawing units from
+// (x0, y0), each cell cell_w by cell_h (per_w, per_h: cells per drawing
+// unit), each marked inside, outside or mixed. A cell is mixed when an edge
+// comes within margin of it (margin covers the rays' own tolerance and their
+// rounding) or when the rays of two of the three targets could pass within
+// margin of a corner from some point of it; every other cell is the vote
+// of the rays there, which is the even-odd parity of the cell, the same at
+// every point of it. For a point outside the grid the same question is
+// asked of the point alone. The corners' directions from each ray target,
+// sorted (corner_u[t]), answer whether a ray could pass near a corner;
+// graze_u[t] is how far, in direction, a corner within margin of a ray can
+// be from it. cols 0: no grid, every point takes the rays.
+enum CellState : uint8_t { kCellMixed = 0, kCellOutside = 1, kCellInside = 2 };
+struct PointGrid {
+  int cols, rows;
+  double x0, y0, cell_w, cell_h, per_w, per_h;
+  double margin;
+  std::vector<uint8_t> state;
+  std::vector<double> corner_u[kRayTargets];
+  double graze_u[kRayTargets];
+};
+
 // The region to erase (or, with "-o", to keep): the even-odd area of its
 // rings. Built once by set-up; const for every figure routine.
 struct Region {
@@ -70,6 +93,7 @@ struct Region {
   double ray_x[kRayTargets], ray_y[kRayTargets];
   bool keep_inside;                // "-o": what lies inside stays
   EdgeIndex index;
+  PointGrid located;
 };
 
 // The look-ups' only changing state, sized at set-up: the last look-up
@@ -141,6 +165,8 @@ int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, 
 // non-finite one counts as 1.
 double usable_scale(double group_scale);
 void place_edge_index(Region* region);
+// The point grid, once the edge index and the marks are ready.
+void place_point_grid(Region* region, EdgeMarks* marks);
 
 // ---- Looking edges up ----------------------------------------------------------
 
@@ -171,8 +197,14 @@ int gather_fan_edges(const Region& region, const Segment& ray, int t, EdgeMarks*
 void collect_crossings(const Region& region, const Segment& s, EdgeMarks* marks, CutPoints* cuts);
 // How many crossings the ray from (x, y) to target t counts.
 int count_ray_crossings(const Region& region, double x, double y, int t, EdgeMarks* marks);
-// The three-ray vote on a point: 1 inside, 0 outside.
+// The three-ray vote on a point: 1 inside, 0 outside; from the point grid
+// where it knows the answer, else from the rays themselves.
 int is_point_inside(const Region& region, double x, double y, EdgeMarks* marks);
+// The vote of the rays alone.
+int vote_of_rays(const Region& region, double x, double y, EdgeMarks* marks);
+// The point grid's answer: kCellInside, kCellOutside, or kCellMixed when
+// only the rays can tell.
+int locate_point(const Region& region, double x, double y);
 inline int is_midpoint_inside(const Region& region, double x1, double y1, double x2, double y2, EdgeMarks* marks) {
   double y = (y1 + y2) / 2.0;
   double x = (x1 + x2) / 2.0;

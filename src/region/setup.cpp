@@ -110,6 +110,7 @@ static int finish_region(Region* region, EdgeMarks* marks, double group_scale, b
   marks->list.assign(region->edges.size(), 0);
   marks->count = 0;
   region->is_simple = region->ring_first.size() == 2 && is_ring_simple(*region, marks);
+  place_point_grid(region, marks);
   return kPolygonReady;
 }
 
