@@ -340,7 +340,9 @@ static int drop_trailing_zeros(uint64_t* m, int k) {
   return k;
 }
 
-static size_t format_fixed(double v, char* out) {
+// Kept out of line, so that a known text is copied without the register
+// saves the digit work needs.
+[[gnu::noinline]] static size_t format_fixed(double v, char* out) {
   double a = std::fabs(v);
   if (!(a >= 1e-4 && a < 1e14)) return 0;
   int p = 14 - decimal_exponent(a);
