@@ -89,6 +89,44 @@ TEST(ScanReals, MatchesSscanfOnRandomDecimals) {
   }
 }
 
+// The plain-decimal path reads digits in place and hands a text to the
+// general path by the byte after its digits. Mantissas of every length the
+// limits turn on (8, 15, 16, 17, 19 and 20 digits), with leading zeros,
+// signs and the point anywhere, each followed by what ends or extends it; a
+// read value must also print as printf prints it.
+TEST(ScanDoubles, PlainDecimalLimitsMatchSscanf) {
+  const char* const mantissas[] = {
+      "12345678", "1234567.8", "0.12345678", "123456789012345", "12345678901234.5",
+      "0.12345678901234", "1234567890123456", "123456789012345.6", "0.123456789012345",
+      "12345678901234567", "1234567890123456789", "12345678901234567890",
+      "999999999999999", "99999999999999.95", "999999999999999.5", "0.000999999999999999",
+      "000000000000000001", "0.00000000000000000001", "00.5", "007", "0", "0.0", "-0", "+0.000",
+      "+5.5", "-5.5", "-0.0001", "0.0001", "0.00009999999999999999", "9007199254740993",
+      "4.5e-324", "2.4703282292062327e-324", "1e-400", "1e400", "-1e309", "inf", "-Infinity", "nan",
+      "-nan", "1.", "-.5", "."};
+  const char* const endings[] = {"", " 7", "e5 7", "E-3 7", "x 7", "X 7", ".5 7", "\x0e 7", "\t7", ",7"};
+  for (const char* mantissa : mantissas) {
+    for (const char* ending : endings) {
+      std::string text = std::string(mantissa) + ending;
+      double a = -7, b = -7, want_a = -7, want_b = -7;
+      double* const fields[] = {&a, &b};
+      int got = scan_doubles(text.c_str(), fields, 2);
+      int want = std::sscanf(text.c_str(), "%lg %lg", &want_a, &want_b);
+      ASSERT_EQ(got, want < 0 ? 0 : want) << text;
+      if (got == 0) continue;
+      if (std::isnan(want_a)) {
+        EXPECT_TRUE(std::isnan(a)) << text;
+        continue;
+      }
+      EXPECT_EQ(std::memcmp(&a, &want_a, sizeof a), 0) << text;
+      if (got == 2) {
+        EXPECT_EQ(std::memcmp(&b, &want_b, sizeof b), 0) << text;
+      }
+      expect_printed_as_printf(a, text);
+    }
+  }
+}
+
 // A value printed right after it was read may come from the text it was
 // read from: in printf's own form or not, it must print as printf prints it.
 TEST(FormatG15, PrintsReadValuesAsPrintf) {

@@ -2,8 +2,13 @@
 // file, a "pl" line that holds a chain of a single line record becoming
 // "#pl", and the new file, given the old one's mode, replaces "jwc_temp.txt"
 // only once it is whole.
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "driver.h"
 
@@ -74,10 +79,108 @@ static void take_line(Io* io, const char* text, size_t len, int cls) {
   write_line(io, text, len);
 }
 
+// ---- Runs of plain lines -------------------------------------------------
+// Between the "pl" lines the work file is copied as it stands: a run of
+// whole plain lines with no "pl" line among them goes out as one block. The
+// run is found kScanBlock bytes at a time, as a mask of the marked byte
+// pairs in the block: a pair is marked when it is not plain (a CR where no
+// LF follows, or an LF after no CR) or is an LF followed by "pl". With SSE2
+// (every x86 build has it) sixteen pairs are compared at once; elsewhere the
+// same mask is made byte by byte.
+constexpr ptrdiff_t kScanBlock = 64;   // one bit of a uint64_t mask a pair
+
+#ifdef __SSE2__
+static uint64_t marked_pairs(const char* p) {   // p .. p + kScanBlock + 2 readable
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i letter_p = _mm_set1_epi8('p'), letter_l = _mm_set1_epi8('l');
+  uint64_t mask = 0;
+  for (int i = 0; i < kScanBlock; i += 16) {
+    __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 2));
+    __m128i feed_at_0 = _mm_cmpeq_epi8(b0, lf), feed_at_1 = _mm_cmpeq_epi8(b1, lf);
+    __m128i unpaired = _mm_xor_si128(_mm_cmpeq_epi8(b0, cr), feed_at_1);
+    __m128i pl = _mm_and_si128(_mm_and_si128(feed_at_0, _mm_cmpeq_epi8(b1, letter_p)),
+                               _mm_cmpeq_epi8(b2, letter_l));
+    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(unpaired, pl)));
+    mask |= static_cast<uint64_t>(bits) << i;
+  }
+  return mask;
+}
+#else
+static uint64_t marked_pairs(const char* p) {   // p .. p + kScanBlock + 2 readable
+  uint64_t mask = 0;
+  for (int i = 0; i < kScanBlock; i++) {
+    bool unpaired = (p[i] == '\r') != (p[i + 1] == '\n');
+    bool pl = p[i] == '\n' && p[i + 1] == 'p' && p[i + 2] == 'l';
+    if (unpaired || pl) mask |= uint64_t{1} << i;
+  }
+  return mask;
+}
+#endif
+
+static int lowest_bit(uint64_t mask) {   // mask != 0
+  int k = 0;
+  for (; (mask & 0xFFFF) == 0; mask >>= 16) k += 16;
+  while ((mask & 1) == 0) mask >>= 1, k++;
+  return k;
+}
+
+// The end of the line at p when it stands whole in p .. end, is plain and
+// no "pl" line; null otherwise.
+static const char* plain_line_end(const char* p, const char* end) {
+  if (end - p >= 2 && p[0] == 'p' && p[1] == 'l') return nullptr;
+  const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+  if (!lf || lf == p || lf[-1] != '\r') return nullptr;
+  const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(lf - p)));
+  return cr == lf - 1 ? lf + 1 : nullptr;
+}
+
+// The start of the line holding at, found back from it; from is a line
+// start at or before at.
+static const char* line_start(const char* from, const char* at) {
+  while (at > from && at[-1] != '\n') at--;
+  return at;
+}
+
+// Where the run of whole plain non-"pl" lines from p ends. The first line
+// is judged on its own; from its LF on, every line whose pairs, from the LF
+// before it to its own, are all unmarked is in the run. A marked LF ends the
+// run right after it (the next line is a "pl" line or not plain); any other
+// mark ends it at the start of the line that holds it. In the last bytes,
+// too few for a block, lines are judged one by one.
+static const char* end_of_plain_run(const char* p, const char* end) {
+  const char* q = plain_line_end(p, end);
+  if (!q) return p;
+  const char* b = q - 1;
+  for (; end - b >= kScanBlock + 2; b += kScanBlock) {
+    if (uint64_t mask = marked_pairs(b)) {
+      const char* at = b + lowest_bit(mask);
+      return *at == '\n' ? at + 1 : line_start(q, at);
+    }
+  }
+  if (b > q) q = line_start(q, b);
+  while (const char* next = plain_line_end(q, end)) q = next;
+  return q;
+}
+
+// With nothing held, the run of plain lines at the stream's position goes
+// out as a block; false when there is none there.
+static bool copy_plain_run(Io* io) {
+  TextIn* in = &io->in;
+  const char* p = in->buf + in->pos;
+  const char* q = end_of_plain_run(p, in->buf + in->fill);
+  if (q == p) return false;
+  write_line(io, p, static_cast<size_t>(q - p));
+  in->pos += static_cast<size_t>(q - p);
+  return true;
+}
+
 static int copy_with_single_line_chains(Io* io) {
   FinalPass* pass = &io->final_pass;
   pass->run_len = 0, pass->held_count = 0;
   for (;;) {
+    if (pass->held_count == 0 && copy_plain_run(io)) continue;
     const char* text = nullptr;
     size_t len = 0;
     if (!take_plain_line(&io->in, &text, &len)) {

@@ -13,9 +13,8 @@
 
 #include "text.h"
 
-static bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
+static bool is_space(char c) {   // ' ', or '\t' '\n' '\v' '\f' '\r' (9 to 13)
+  return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;
 }
 static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 static bool is_xdigit(char c) {
@@ -161,20 +160,10 @@ static void remember_text(const char* s, size_t len, double v) {
 }
 static void remember_text(const char*, size_t, float) {}
 
-// The text s .. end, its whole part from whole, in printf's own form.
-template <typename T>
-static bool is_printed_form(const char* s, const char* whole, const char* end, int decimals, T value) {
-  bool lead = is_digit(whole[0]) && (whole[0] != '0' || !is_digit(whole[1]));
-  bool tail = end[-1] != '.' && (decimals == 0 || end[-1] != '0');
-  return *s != '+' && lead && tail && value >= static_cast<T>(1e-4);
-}
-
 // Most numbers are plain decimals of at most 15 digits: m / 10^k with both
 // exact doubles, whose quotient is the correctly rounded value, as strtod's.
 // A float takes at most 7 digits, so m and 10^k are exact floats and one
 // float division rounds once, as strtof does.
-// Returns the text's length, or 0 when the text needs the general path (an
-// exponent, a hexadecimal prefix, inf, nan, a second point or more digits).
 constexpr int kFastDigits = 15;
 constexpr int kFastFloatDigits = 7;
 // 10^0 .. 10^18, every one an exact double: the scanner divides by them, the
@@ -182,36 +171,51 @@ constexpr int kFastFloatDigits = 7;
 static const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
-// Appends the decimal digits at p to m, two at a time while there are two.
+// Appends the decimal digits at p to m, one a step: a subtraction and one
+// unsigned compare tell a digit, a multiply-add takes it. m wraps past 19
+// digits, which the caller refuses anyway.
 static const char* take_digits(const char* p, uint64_t* m) {
   uint64_t v = *m;
-  for (; is_digit(p[0]) && is_digit(p[1]); p += 2)
-    v = v * 100 + static_cast<uint64_t>((p[0] - '0') * 10 + (p[1] - '0'));
-  if (is_digit(*p)) v = v * 10 + static_cast<uint64_t>(*p++ - '0');
+  for (unsigned d; (d = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; p++) v = v * 10 + d;
   *m = v;
   return p;
 }
 
+// printf's own form of a plain decimal: no "+", one digit before the point
+// unless that digit would be a leading zero ("0.5", not ".5" or "00.5"), no
+// point without decimals and no trailing zero after one.
+static bool is_printed_form(const char* s, const char* whole, size_t whole_digits, const char* end,
+                            bool point, size_t decimals) {
+  if (*s == '+' || whole_digits == 0 || (whole[0] == '0' && whole_digits > 1)) return false;
+  return !point || (decimals > 0 && end[-1] != '0');
+}
+
+// The plain decimal at s (a sign, digits, a point, digits), read in place:
+// its length, or 0 when the text needs the general path (an exponent, a
+// hexadecimal prefix, inf, nan, a second point, no digit or too many). The
+// byte after the digits is tested with its case bit set, which takes 'E',
+// 'X' and '.' (and a few control bytes, harmlessly) to the general path.
 template <typename T>
 static size_t scan_plain_decimal(const char* s, T* v) {
-  const char* p = (*s == '+' || *s == '-') ? s + 1 : s;
-  uint64_t m = 0;   // wraps past 19 digits, which are too many anyway
-  const char* whole = p;
-  p = take_digits(p, &m);
-  int digits = static_cast<int>(p - whole), decimals = 0;
-  if (*p == '.') {
-    const char* fraction = ++p;
-    p = take_digits(p, &m);
-    decimals = static_cast<int>(p - fraction);
-    digits += decimals;
+  const char* whole = s + (*s == '+' || *s == '-');
+  uint64_t m = 0;
+  const char* p = take_digits(whole, &m);
+  size_t whole_digits = static_cast<size_t>(p - whole), decimals = 0;
+  bool point = *p == '.';
+  if (point) {
+    const char* fraction = p + 1;
+    p = take_digits(fraction, &m);
+    decimals = static_cast<size_t>(p - fraction);
   }
-  char next = lower(*p);
-  int most = std::is_same<T, float>::value ? kFastFloatDigits : kFastDigits;
-  if (digits == 0 || digits > most || next == 'e' || next == 'x' || next == '.') return 0;
+  char next = static_cast<char>(*p | 0x20);
+  size_t most = std::is_same<T, float>::value ? kFastFloatDigits : kFastDigits;
+  if (whole_digits + decimals - 1 >= most || next == 'e' || next == 'x' || next == '.') return 0;
   T value = static_cast<T>(m) / static_cast<T>(kPowersOfTen[decimals]);
   *v = *s == '-' ? -value : value;
   size_t len = static_cast<size_t>(p - s);
-  if (is_printed_form(s, whole, p, decimals, value)) remember_text(s, len, *v);
+  if (value >= static_cast<T>(1e-4) && is_printed_form(s, whole, whole_digits, p, point, decimals)) {
+    remember_text(s, len, *v);
+  }
   return len;
 }
 
@@ -336,7 +340,9 @@ static int drop_trailing_zeros(uint64_t* m, int k) {
   return k;
 }
 
-static size_t format_fixed(double v, char* out) {
+// Kept out of line, so that a known text is copied without the register
+// saves the digit work needs.
+[[gnu::noinline]] static size_t format_fixed(double v, char* out) {
   double a = std::fabs(v);
   if (!(a >= 1e-4 && a < 1e14)) return 0;
   int p = 14 - decimal_exponent(a);
@@ -349,7 +355,14 @@ static size_t format_fixed(double v, char* out) {
   return static_cast<size_t>(text + kFormatRoom - start);
 }
 
+// Zero has a path of its own: it is common (a radius ratio's 0 and 1, an
+// axis) and would otherwise reach std::to_chars.
 size_t format_g15(double v, char* out) {
+  if (v == 0) {
+    const char* zero = std::signbit(v) ? "-0" : "0";
+    std::memcpy(out, zero, 2);
+    return zero[1] ? 2 : 1;
+  }
   const KnownText* known = known_slot(bits_of(v));
   if (known->len > 0 && known->bits == bits_of(v)) {
     std::memcpy(out, known->text, kKnownRoom);
