@@ -2,6 +2,7 @@
 // its angles, the cut angles are sorted and merged, and every arc between
 // neighbouring angles that lies on the record's range and on the kept side
 // is written back.
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -48,10 +49,18 @@ static void sin_cos_of_degrees(double degrees, double* sin_a, double* cos_a) {
 }
 
 // The point of the arc at angle a; on an ellipse, at parameter angle a:
-// (r cos a, r f sin a) turned by the tilt about the centre.
-static void place_probe(const ArcRecord& arc, const ArcCut& cut, double a_degrees, double* x, double* y) {
+// (r cos a, r f sin a) turned by the tilt about the centre. With the
+// platform's sin and cos (quick) or the program's own (the same bits
+// everywhere).
+static void place_probe(const ArcRecord& arc, const ArcCut& cut, double a_degrees, bool quick, double* x,
+                        double* y) {
   double sin_a, cos_a;
-  sin_cos_of_degrees(a_degrees, &sin_a, &cos_a);
+  if (quick) {
+    double a = (kPi * a_degrees) / 180;
+    sin_a = std::sin(a), cos_a = std::cos(a);
+  } else {
+    sin_cos_of_degrees(a_degrees, &sin_a, &cos_a);
+  }
   if (!is_ellipse(arc)) {
     *x = arc.cx + arc.r * cos_a;
     *y = arc.cy + arc.r * sin_a;
@@ -60,6 +69,19 @@ static void place_probe(const ArcRecord& arc, const ArcCut& cut, double a_degree
   double u = arc.r * cos_a, w = (arc.r * sin_a) * arc.flatness;
   *x = arc.cx + (u * cut.tilt_cos - w * cut.tilt_sin);
   *y = arc.cy + (u * cut.tilt_sin + w * cut.tilt_cos);
+}
+
+// The platform's sin and cos lie within a few units of the last place of
+// the program's, so the quick probe lies within kQuickProbeShare of the
+// radius (times the flatness, if larger) of the exact one. Where that is
+// far less than the point grid's margin, the grid's answer for the quick
+// probe is its answer, or the rays', for the exact one: the grid answers
+// only for points farther than the margin from every edge, and its corner
+// test has room in direction far above such a step.
+constexpr double kQuickProbeShare = 1e-12;
+
+static bool is_quick_probe_enough(const Region& r, const ArcRecord& arc) {
+  return arc.r * std::max(1.0, arc.flatness) * kQuickProbeShare < r.located.margin;
 }
 
 // An arc through 0 degrees is the piece from its last angle round to its
@@ -75,7 +97,12 @@ static int is_arc_piece_inside(const Region& r, const ArcRecord& arc, const ArcC
   }
   if (!is_angle_on_arc(mid, cut.start0, cut.end0)) return kOffArc;
   double x, y;
-  place_probe(arc, cut, mid, &x, &y);
+  if (is_quick_probe_enough(r, arc)) {
+    place_probe(arc, cut, mid, true, &x, &y);
+    int known = locate_point(r, x, y);
+    if (known != kCellMixed) return known == kCellInside ? 1 : 0;
+  }
+  place_probe(arc, cut, mid, false, &x, &y);
   return is_point_inside(r, x, y, marks);
 }
 
