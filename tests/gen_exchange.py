@@ -297,6 +297,49 @@ def make_snapped_file(seed, figures=30):
     return ("\r\n".join(lines) + "\r\n").encode("ascii")
 
 
+def make_drawn_file(seed, figures=40):
+    """A drawing whose erase region is drawn in it, in lines of colour 9 and
+    line type 9 (run with "-r99"): a star-shaped outline of 3 to 3000
+    edges with up to two holes, turned by a random angle, each ring drawn as
+    separate lines or as a "pl" chain, in either direction, the rings in any
+    order; then figures of every kind about it, walls along its edges among
+    them. The boundary's own lines carry no tag."""
+    rng = random.Random(seed)
+    n = rng.choice([3, 4, 7, 12, 40, 99, 200, 1000, 3000])
+    outer = polygon(rng, n)
+    rings = [[(float(x), float(y)) for x, y in outer]]
+    for _ in range(rng.choice([0, 1, 2])):
+        cx, cy, s = 50 + rng.uniform(-4, 4), 50 + rng.uniform(-4, 4), rng.uniform(1, 3)
+        rings.append([(cx - s, cy - s), (cx + s, cy - s), (cx + s, cy + s), (cx - s, cy + s)])
+    angle = rng.uniform(0, 2 * math.pi)
+    rings = [[(float(g15(x)), float(g15(y))) for x, y in rotated(r, angle, (50.0, 50.0))] for r in rings]
+    scale = rng.choice(["1", "1", "100"])
+    lines = ["hq", "hs " + " ".join([scale] * 16), "lg0", "#", "lc9", "lt9"]
+    rng.shuffle(rings)
+    for ring in rings:
+        if rng.random() < 0.5:
+            ring = ring[::-1]
+        edges = [(ring[k], ring[(k + 1) % len(ring)]) for k in range(len(ring))]
+        chained = rng.random() < 0.4
+        if chained:
+            lines.append("pl")
+        else:
+            rng.shuffle(edges)
+        for a, b in edges:
+            if not chained and rng.random() < 0.5:
+                a, b = b, a
+            lines.append(" " + " ".join(g15(v) for v in (a[0], a[1], b[0], b[1])))
+        if chained:
+            lines.append("#")
+    lines += ["lc2", "lt1"]
+    tags = Tags(True)
+    corners = [p for r in rings for p in r]
+    snapped_figures(rng, rings[0], 0.00032 * float(scale), lines, tags)
+    for _ in range(figures):
+        figure(rng, rng.sample(corners, min(len(corners), 60)), lines, tags)
+    return ("\r\n".join(lines) + "\r\n").encode("ascii")
+
+
 if __name__ == "__main__":
     with open(sys.argv[3], "wb") as f:
         f.write(make_file(int(sys.argv[1]), int(sys.argv[2])))

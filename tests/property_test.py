@@ -116,15 +116,15 @@ def distance_to_segment(p, a, b):
     return math.hypot(p[0] - (a[0] + t * dx), p[1] - (a[1] + t * dy))
 
 
-def distance_to_outline(p, ring):
-    return min(distance_to_segment(p, a, b) for a, b in zip(ring, ring[1:] + ring[:1]))
+def distance_to_outline(p, edges):
+    return min(distance_to_segment(p, a, b) for a, b in edges)
 
 
-def runs_along_one_edge(p, q, ring, limit):
+def runs_along_one_edge(p, q, edges, limit):
     """Both ends within limit of one edge: the straight stretch between them
     then lies within it along its whole length."""
     return any(distance_to_segment(p, a, b) < limit and distance_to_segment(q, a, b) < limit
-               for a, b in zip(ring, ring[1:] + ring[:1]))
+               for a, b in edges)
 
 
 def lines_tile(source, pieces_by_run, ring, tolerance):
@@ -180,9 +180,19 @@ def lines_tile(source, pieces_by_run, ring, tolerance):
 
 def runs_along_outline(lo, hi, param, point, ring, limit):
     """The stretch of the line from parameter lo to hi lies along the
-    outline: divided where the polygon's corners fall on it, each part
-    along one edge."""
-    cuts = sorted({lo, hi} | {t for t in (param(*c) for c in ring) if lo < t < hi})
+    outline: along one edge, or, divided where the polygon's corners fall
+    on it and where its edges cross it, each part along one edge."""
+    if runs_along_one_edge(point(lo), point(hi), ring, limit):
+        return True
+    p, q = point(0), point(1)
+    crossings = set()
+    for a, b in ring:
+        da, db = cross(p, q, a), cross(p, q, b)
+        if da * db < 0:
+            c = (a[0] + da / (da - db) * (b[0] - a[0]), a[1] + da / (da - db) * (b[1] - a[1]))
+            crossings.add(param(*c))
+    cuts = sorted({lo, hi} | {t for t in (param(*c) for e in ring for c in e) if lo < t < hi}
+                  | {t for t in crossings if lo < t < hi})
     return all(runs_along_one_edge(point(a), point(b), ring, limit) for a, b in zip(cuts, cuts[1:]))
 
 
@@ -330,6 +340,26 @@ def figure_problem(source, outs, tolerance, polygon_is_simple, ring):
     return None
 
 
+def outline_of(lines):
+    """The region's edges: the clicked polygon's, closed, or the boundary
+    pair's lines (colour 9, line type 9) drawn after the header; a line
+    drawn twice encloses nothing, and the program leaves both out."""
+    ring = polygon_of(lines)
+    if ring:
+        return list(zip(ring, ring[1:] + ring[:1]))
+    edges, lc, lt, body = [], None, None, False
+    for ln in lines:
+        if ln.startswith("#"):
+            body = True
+        elif ln.startswith("lc") or ln.startswith("lt"):
+            lc, lt = (ln[2:], lt) if ln[1] == "c" else (lc, ln[2:])
+        elif ln.startswith(" ") and body and (lc, lt) == ("9", "9"):
+            v = [float(t) for t in ln.split()]
+            edges.append(((v[0], v[1]), (v[2], v[3])))
+    twice = collections.Counter(frozenset(e) for e in edges)
+    return [e for e in edges if twice[frozenset(e)] % 2 == 1]
+
+
 def polygon_of(lines):
     """The erase polygon as the program sets it up: repeated vertices gone."""
     ring = []
@@ -352,20 +382,25 @@ def main():
     folder = tempfile.mkdtemp(prefix="zonecut-halves-")
     failed = figures = 0
     for seed in range(files):
-        if seed % 2:
+        drawn = seed % 4 == 3
+        if drawn:
+            data = gen_exchange.make_drawn_file(seed)
+        elif seed % 2:
             data = gen_exchange.make_snapped_file(seed)
         else:
             data = gen_exchange.make_file(seed, 3 + seed % 97, tagged=True)
         text = data.decode("ascii").split("\r\n")
+        extra = ["-r99"] if drawn else []
         sources = tagged_records(text)
         tolerance = base_tolerance() * scale_of(text)
-        simple = functools.lru_cache()(lambda: is_simple(polygon_of(text)))
-        erased, kept = run(program, data, [], folder), run(program, data, ["-o"], folder)
+        simple = functools.lru_cache()(lambda: not drawn and is_simple(polygon_of(text)))
+        erased, kept = run(program, data, extra, folder), run(program, data, ["-o"] + extra, folder)
+        outline = outline_of(text)
         outs = tagged_records(erased), tagged_records(kept)
         for tag, (source,) in sources.items():
             figures += 1
             why = figure_problem(source, (outs[0].get(tag, []), outs[1].get(tag, [])), tolerance, simple,
-                                 polygon_of(text))
+                                 outline)
             if why:
                 failed += 1
                 if failed <= 10:

@@ -164,20 +164,44 @@ static int32_t merge_ends(Boundary* b, double tolerance) {
   return corners;
 }
 
+// Segments between the same two corners cancel in pairs, the later ones
+// first: a line drawn twice bounds nothing by the even-odd rule, wherever
+// it stands in a loop. The ends' table, free once the ends are merged,
+// holds the segments sorted by their corners.
+static void cancel_doubled_segments(Boundary* b) {
+  const int32_t n = static_cast<int32_t>(b->edge.size());
+  int32_t count = 0;
+  for (int32_t s = 0; s < n; s++) {
+    if (b->edge_walked[s]) continue;
+    int32_t a = b->end_corner[2 * s], c = b->end_corner[2 * s + 1];
+    b->sorted_end[count++] = {std::min(a, c), std::max(a, c), s};
+  }
+  std::sort(b->sorted_end.begin(), b->sorted_end.begin() + count, is_cell_before);
+  for (int32_t i = 0; i < count;) {
+    int32_t j = i;
+    while (j < count && b->sorted_end[j].cx == b->sorted_end[i].cx && b->sorted_end[j].cy == b->sorted_end[i].cy) j++;
+    for (int32_t k = i + (j - i) % 2; k < j; k++) b->edge_walked[b->sorted_end[k].end] = 1;
+    b->dropped_pairs += (j - i) / 2;
+    i = j;
+  }
+}
+
 // Each corner's ends counted and its segments listed in input order;
-// segments whose ends share a corner are dropped (marked walked).
+// segments whose ends share a corner are dropped (marked walked), and so
+// are segments drawn twice.
 static void list_incidences(Boundary* b, int32_t corners) {
   const int32_t n = static_cast<int32_t>(b->edge.size());
   std::fill(b->corner_degree.begin(), b->corner_degree.begin() + corners, 0);
   for (int32_t s = 0; s < n; s++) {
     int32_t a = b->end_corner[2 * s], c = b->end_corner[2 * s + 1];
     b->edge_walked[s] = a == c;
-    if (a == c) {
-      b->dropped_short++;
-      continue;
-    }
-    b->corner_degree[a]++;
-    b->corner_degree[c]++;
+    if (a == c) b->dropped_short++;
+  }
+  cancel_doubled_segments(b);
+  for (int32_t s = 0; s < n; s++) {
+    if (b->edge_walked[s]) continue;
+    b->corner_degree[b->end_corner[2 * s]]++;
+    b->corner_degree[b->end_corner[2 * s + 1]]++;
   }
   b->incidence_first[0] = 0;
   for (int32_t k = 0; k < corners; k++) {

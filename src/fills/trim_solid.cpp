@@ -49,14 +49,40 @@ static int place_whole(const Region& r, int inside) { return is_on_kept_side(r, 
 // A solid judged whole: across P's boundary when one of its edges meets one
 // of P's, or when P lies within it (a lobe of a bow tie may hold the whole
 // polygon); else on the side of its first corner.
+// Where p lies against the region by the even-odd rule over all its rings:
+// on the boundary of any, or inside an odd number of them.
+static int locate_in_region(const Region& r, clip::Point p) {
+  bool inside = false;
+  for (size_t k = 0; k + 1 < r.ring_first.size(); k++) {
+    const clip::Point* ring = r.corner.data() + r.ring_first[k];
+    int where = clip::locate(ring, int(r.ring_first[k + 1] - r.ring_first[k]), p);
+    if (where == clip::kOnBoundary) return clip::kOnBoundary;
+    inside ^= where == clip::kInside;
+  }
+  return inside ? clip::kInside : clip::kOutside;
+}
+
+// Whether some ring of the region lies within the solid.
+static bool holds_a_ring(const Region& r, const clip::Point* s, int n) {
+  for (size_t k = 0; k + 1 < r.ring_first.size(); k++) {
+    if (clip::locate(s, n, r.corner[r.ring_first[k]]) != clip::kOutside) return true;
+  }
+  return false;
+}
+
 static int judge_whole(const Region& r, const clip::Point* s, int n) {
   for (int i = 0; i < n; i++) {
     for (const Edge& e : r.edges) {
       if (clip::do_segments_meet(s[i], s[(i + 1) % n], {e.xa, e.ya}, {e.xb, e.yb})) return kPassedBack;
     }
   }
-  if (clip::locate(s, n, r.corner[0]) != clip::kOutside) return kPassedBack;
-  return place_whole(r, clip::locate(r.corner.data(), int(r.corner.size()), s[0]) == clip::kInside ? 1 : 0);
+  if (holds_a_ring(r, s, n)) return kPassedBack;
+  return place_whole(r, locate_in_region(r, s[0]) == clip::kInside ? 1 : 0);
+}
+
+// The exact cut takes one ring of at most clip::kMostOutlineCorners.
+static bool does_cut_take(const Region& r) {
+  return r.ring_first.size() == 2 && r.corner.size() <= size_t(clip::kMostOutlineCorners);
 }
 
 static bool is_cuttable(const clip::Point* s, int n) {
@@ -118,7 +144,7 @@ int trim_solid(const Region& r, const double* corners, int count, const Output& 
   for (int k = 0; k < count; k++) given[k] = {corners[2 * k], corners[2 * k + 1]};
   if (is_far_from_polygon(r, given, count)) return place_whole(r, 0);
   int n = take_corners(corners, count, s);
-  if (n < 3 || !is_cuttable(s, n)) return judge_whole(r, given, count);
+  if (n < 3 || !is_cuttable(s, n) || !does_cut_take(r)) return judge_whole(r, given, count);
   clip::Polygon polygon = {r.corner.data(), int(r.corner.size()), r.is_simple};
   bool all_inside = false, all_outside = false;
   if (!clip::cut_polygon(s, n, polygon, true, place_as_written, &cut->inside, &all_inside)) {
