@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Instruction counts of one run: makes the four benchmark files with
-bench/make_exchange.py (8 points, 99 wavy points, the jagged star, fills),
+"""Instruction counts of one run: makes the five benchmark files with
+bench/make_exchange.py (8 points, 99 wavy points, the jagged star, fills,
+and a 5,000-edge outline drawn in the drawing, run with -r99),
 runs ZONECUT once under callgrind on a fresh copy of each (-u -c), and
 prints each file's instruction count beside the CPU-time ratio against the
 I/O floor, measured as bench/run_bench.py measures it. Counts repeat
@@ -18,8 +19,10 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import run_bench  # noqa: E402
 
-FILES = [("8 points", []), ("99 points, wavy", ["--vertices", "99"]),
-         ("99 points, star", ["--star", "7"]), ("with fills", ["--solids"])]
+# Each file: its name, how make_exchange.py makes it, and the options it runs with.
+FILES = [("8 points", [], []), ("99 points, wavy", ["--vertices", "99"], []),
+         ("99 points, star", ["--star", "7"], []), ("with fills", ["--solids"], []),
+         ("5,000-edge outline", ["--boundary", "5000"], ["-r99"])]
 DEFAULT_RUNS = 21
 
 
@@ -30,11 +33,11 @@ def make_file(folder, options):
     return path
 
 
-def instructions(program, source, folder):
+def instructions(program, source, folder, args):
     """The Ir total callgrind reports for one run on a fresh copy."""
     shutil.copy(source, os.path.join(folder, "jwc_temp.txt"))
     p = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
-                        program, "-u", "-c"], cwd=folder, stdout=subprocess.DEVNULL,
+                        program, "-u", "-c"] + args, cwd=folder, stdout=subprocess.DEVNULL,
                        stderr=subprocess.PIPE, text=True)
     if p.returncode != 0:
         sys.exit("%s failed under callgrind with status %d" % (program, p.returncode))
@@ -44,11 +47,11 @@ def instructions(program, source, folder):
     return int(found.group(1))
 
 
-def cpu_ratio(program, floor, source, folder, runs):
+def cpu_ratio(program, floor, source, folder, runs, args):
     """The median CPU time of the program over the floor's, run alternately."""
     ours, base = [], []
     for _ in range(runs):
-        ours.append(run_bench.timed([program, "-u", "-c"], folder, source))
+        ours.append(run_bench.timed([program, "-u", "-c"] + args, folder, source))
         base.append(run_bench.timed([floor], folder, source))
     return run_bench.median_of(ours, 1) / run_bench.median_of(base, 1)
 
@@ -60,10 +63,10 @@ def main():
     folder = tempfile.mkdtemp(prefix="zonecut-instr-")
     try:
         print("%-18s %14s %10s" % ("benchmark file", "instructions", "cpu ratio"))
-        for name, options in FILES:
+        for name, options, args in FILES:
             source = make_file(files, options)
-            count = instructions(program, source, folder)
-            ratio = "%10.2f" % cpu_ratio(program, floor, source, folder, runs) if runs > 0 else "%10s" % "-"
+            count = instructions(program, source, folder, args)
+            ratio = "%10.2f" % cpu_ratio(program, floor, source, folder, runs, args) if runs > 0 else "%10s" % "-"
             print("%-18s %12.1f M %s" % (name, count / 1e6, ratio))
     finally:
         shutil.rmtree(files, ignore_errors=True)
