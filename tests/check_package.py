@@ -48,6 +48,12 @@ BAT_RUNS = [
      "exempt pair: figures before any lc and lt pass whole, later ones are judged"),
     ("ZCLKEEP.BAT", "", "keep_inside.case",
      "-o: a line keeps its inside piece; a line outside goes, one inside stays whole"),
+    # Answered, the outline drawn in colour 9 and line type 9 is the region.
+    ("ZCLINE.BAT", "/r99", "drawn.case",
+     "a room drawn in colour 9 and line type 9, partly as a \"pl\" chain, with a column inside: the room goes "
+     "but for the column, and the outline's own lines stay as they came"),
+    ("ZCLKEEP.BAT", "/r99", "drawn.case",
+     "-o: the same room keeps what lies between its walls and the column"),
 ]
 
 
