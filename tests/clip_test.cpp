@@ -56,6 +56,8 @@ TEST(Locate, SideOfAnEdgeFollowsTheEvenOddRuleWhereEdgesCross) {
 static clip::Loops loops_of(const std::vector<std::vector<Point>>& rings) {
   clip::Loops loops;
   loops.count = 0;
+  loops.first.assign(rings.size() + 1, 0);
+  for (const auto& ring : rings) loops.corner.resize(loops.corner.size() + ring.size());
   int n = 0;
   for (const auto& ring : rings) {
     loops.first[loops.count++] = n;
@@ -79,6 +81,8 @@ static double area_of(const clip::Pieces& t) {
 // left, together covering the outline less its holes.
 TEST(Triangulate, OutlinesWithHolesGiveAtMostVMinusTwoPlusTwoHTriangles) {
   static clip::Pieces t;
+  clip::size_tables(8);
+  clip::size_pieces(&t);
   const std::vector<Point> outer = {{0, 0}, {30, 0}, {30, 30}, {0, 30}};
   const std::vector<Point> hole1 = {{5, 5}, {5, 10}, {10, 10}, {10, 5}};        // clockwise
   const std::vector<Point> hole2 = {{20, 20}, {20, 25}, {22, 27}, {25, 25}, {25, 20}};
@@ -102,6 +106,8 @@ static clip::Point as_is(clip::Point p) { return p; }
 // The two parts of a solid tile it, on a polygon whose edges cross.
 TEST(CutPolygon, InsideAndOutsideTileTheSolidAcrossCrossingEdges) {
   static clip::Pieces in, out;
+  clip::size_tables(4);
+  clip::size_pieces(&in), clip::size_pieces(&out);
   const Point bow_tie[] = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
   const Point wall[] = {{-2, 4}, {12, 4}, {12, 6}, {-2, 6}};
   const clip::Polygon tie = {bow_tie, 4, false};

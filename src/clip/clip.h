@@ -2,8 +2,12 @@
 // larger polygon: the part of it inside, or outside, as closed loops
 // and then as triangles that tile it. Which side of a line a point lies on
 // is decided exactly, so the loops are the same on every platform; only the
-// crossing points are rounded. Depends on exact/ only.
+// crossing points are rounded. The tables of a cut are sized once per run
+// for the polygon at hand (size_tables); a cut that would not fit in them is
+// refused, never written past them. Depends on exact/ only.
 #pragma once
+
+#include <vector>
 
 namespace clip {
 
@@ -11,23 +15,31 @@ struct Point {
   double x, y;
 };
 
-constexpr int kMostSolidCorners = 4;
-constexpr int kMostOutlineCorners = 128;   // of the cutting polygon
-// A cut has at most the solid's corners, the outline's corners and one
-// crossing for each pair of edges as loop corners; its triangles number at
-// most the corners plus two for each hole.
-constexpr int kMostCorners = kMostSolidCorners + kMostOutlineCorners * (1 + kMostSolidCorners);
-constexpr int kMostPieces = kMostCorners + 8;
+constexpr int kMostSolidCorners = 4;   // of a fill as the drawing gives it
+// No table of a cut holds more entries than this, whatever the polygon: a
+// cut that needs more is refused and its solid judged whole.
+constexpr int kMostTableEntries = 1 << 20;
 
 struct Piece {
   int count;    // 3, a triangle, or 4, a convex quadrilateral
   Point p[4];   // counter-clockwise
 };
 
+// Triangles and quadrilaterals of a part: t[0..count-1]; t.size() is the
+// room, given by its owner (size_pieces), never grown by a cut.
 struct Pieces {
   int count;
-  Piece t[kMostPieces];
+  std::vector<Piece> t;
 };
+
+// Sizes every table of the cuts for polygons of up to polygon_corners
+// corners cutting solids of up to kMostSolidCorners, each solid and the
+// polygon taking up to the other's corners more where they are snapped
+// together: once per run, at set-up. A polygon's own crossings count, up to
+// one for each pair of its edges.
+void size_tables(int polygon_corners);
+// Gives pieces room for any cut the tables of size_tables can hold.
+void size_pieces(Pieces* pieces);
 
 enum Location { kOutside = 0, kInside = 1, kOnBoundary = 2 };
 
@@ -72,14 +84,19 @@ bool cut_polygon(const Point* s, int ns, const Polygon& p, bool inside, Point (*
 // Loops, as the cut hands them to the triangulation: corners of loop k are
 // corner[first[k]] up to corner[first[k + 1]], outlines counter-clockwise and
 // holes clockwise.
+// first has room for one more entry than loops may be; corner's size is the
+// room for corners. Both are sized by their owner.
 struct Loops {
   int count;
-  int first[kMostCorners + 1];
-  Point corner[kMostCorners];
+  std::vector<int> first;
+  std::vector<Point> corner;
 };
 // Triangles that tile the loops: each hole joined to the outline around it
 // by a bridge, then ears cut off. False when no ear can be found.
 bool triangulate(const Loops& loops, Pieces* out);
+// Sizes the triangulation's ring for loops of up to corners corners in all
+// (size_tables calls it).
+void size_triangulation(int corners);
 // Each two triangles in a row that share an edge and together make a
 // strictly convex quadrilateral become that quadrilateral, from the first
 // on: a rectangle cut off a wall comes back as one piece.

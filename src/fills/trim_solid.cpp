@@ -24,6 +24,12 @@ constexpr double kMostCutCoordinate = 1e100;
 
 static clip::Pieces part_inside, part_outside;
 
+void size_fill_tables(int polygon_corners) {
+  clip::size_tables(polygon_corners);
+  clip::size_pieces(&part_inside);
+  clip::size_pieces(&part_outside);
+}
+
 static double distance2_to_edge(clip::Point q, int k) {
   int next = k < vertex_count ? k + 1 : 1;
   double ax = vertex_x[k], ay = vertex_y[k], dx = vertex_x[next] - ax, dy = vertex_y[next] - ay;

@@ -3,6 +3,7 @@
 // the group scale and the three ray targets are placed outside the polygon.
 #include <cmath>
 
+#include "fills/fills.h"
 #include "region.h"
 
 // "消去範囲の指定が変です pp= " in Shift-JIS.
@@ -50,6 +51,7 @@ static void place_ray_targets(double s) {
 static void place_outline() {
   for (int k = 1; k <= vertex_count; k++) outline[k - 1] = {vertex_x[k], vertex_y[k]};
   outline_is_simple = clip::is_simple(outline, vertex_count);
+  size_fill_tables(vertex_count);
 }
 
 // Every later exact copy of an earlier vertex goes; the rest keep their order.
