@@ -137,9 +137,15 @@ bool is_simple(const Point* ring, int n) {
   return true;
 }
 
+// Summed about the ring's first corner: the products are then of the
+// ring's own size, not of its distance from the drawing's origin, and a
+// small loop far out keeps its area (and sign).
 double signed_area(const Point* ring, int n) {
-  double twice = 0;
-  for (int i = 0, j = n - 1; i < n; j = i++) twice += ring[j].x * ring[i].y - ring[i].x * ring[j].y;
+  double twice = 0, x0 = ring[0].x, y0 = ring[0].y;
+  for (int i = 0, j = n - 1; i < n; j = i++) {
+    double xj = ring[j].x - x0, yj = ring[j].y - y0, xi = ring[i].x - x0, yi = ring[i].y - y0;
+    twice += xj * yi - xi * yj;
+  }
   return twice / 2;
 }
 
