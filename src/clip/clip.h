@@ -61,6 +61,10 @@ bool do_segments_meet(Point a, Point b, Point c, Point d);
 // corner (and no corner repeats): a simple polygon.
 bool is_simple(const Point* ring, int n);
 double signed_area(const Point* ring, int n);   // positive when counter-clockwise
+// The squared distance from q to the segment a-b, worked out about a; *t
+// (when t is given) where along a-b the nearest point lies, 0 at a, 1 at b.
+// A tolerance's measure, not an exact predicate.
+double distance2_to_segment(Point a, Point b, Point q, double* t);
 
 // The part of the simple polygon s[0..ns-1] (either turn, non-zero area)
 // inside (inside true) or outside the polygon p[0..np-1], whose area is
@@ -73,13 +77,35 @@ double signed_area(const Point* ring, int n);   // positive when counter-clockwi
 // that knows p to be simple says so and spares the search for crossings of
 // p's own edges. *whole is set when the part is all of s: s lies wholly on
 // that side, and the other side's part is empty.
+// The cutting polygon: corner[0..count-1]; is_simple when no two of its
+// edges meet but neighbours at their corner; tolerance (drawing units, 0
+// for none) the distance within which a loop corner on the straight line
+// between its neighbours is no corner.
 struct Polygon {
   const Point* corner;
   int count;
   bool is_simple;
+  double tolerance = 0;
 };
 bool cut_polygon(const Point* s, int ns, const Polygon& p, bool inside, Point (*place)(Point),
                  Pieces* out, bool* whole);
+
+// A solid and the polygon snapped together within a tolerance (snap.cpp
+// tells how): solid[0..solid_count-1] and polygon[0..polygon_count-1];
+// polygon_moved when corners of the solid were led into the polygon's edges.
+// The room of both is given by size_snapped.
+struct Snapped {
+  std::vector<Point> solid, polygon;
+  int solid_count, polygon_count;
+  bool polygon_moved;
+};
+void size_snap(int polygon_corners);   // the snapping's scratch (size_tables calls it)
+void size_snapped(int polygon_corners, Snapped* snapped);
+// Snaps the solid s[0..ns-1] (at most kMostSolidCorners corners) and the
+// polygon p together within tolerance, drawing units. False when the
+// snapped solid is no simple polygon of non-zero area (it lies within the
+// tolerance of the outline, or folds onto itself there).
+bool snap_together(const Point* s, int ns, const Polygon& p, double tolerance, Snapped* out);
 
 // Loops, as the cut hands them to the triangulation: corners of loop k are
 // corner[first[k]] up to corner[first[k + 1]], outlines counter-clockwise and

@@ -66,7 +66,7 @@ struct Cut {
 };
 
 static Cut cut;
-static Loops loops;
+static Loops loops, straight;   // as linked, and without corners on straight runs
 
 static int table_room(int64_t entries) {
   return static_cast<int>(std::min<int64_t>(std::max<int64_t>(entries, 1), kMostTableEntries));
@@ -86,7 +86,10 @@ void size_tables(int polygon_corners) {
   cut.used.assign(splits, false);
   loops.first.assign(splits + 1, 0);
   loops.corner.assign(splits, {0, 0});
+  straight.first.assign(splits + 1, 0);
+  straight.corner.assign(splits, {0, 0});
   size_triangulation(splits);
+  size_snap(polygon_corners);
 }
 
 // A loop corner is a kept fragment's start, and every loop has three
@@ -138,6 +141,18 @@ static bool do_boxes_meet(Point a, Point b, Point c, Point d) {
              std::min(std::max(a.y, b.y), std::max(c.y, d.y));
 }
 
+// A crossing with a level edge has that edge's y, with an upright edge its
+// x, exactly: worked out along the other edge it may miss it by a rounding
+// that the written digits keep (a crossing at y = 0 would be written as
+// -5.4e-20).
+static Point on_level_or_upright(Point a, Point b, Point c, Point d, Point q) {
+  if (a.y == b.y) q.y = a.y;
+  else if (c.y == d.y) q.y = c.y;
+  if (a.x == b.x) q.x = a.x;
+  else if (c.x == d.x) q.x = c.x;
+  return q;
+}
+
 // Where edges es and ep meet: a corner of one on the other splits the other
 // there; a proper crossing is worked out once and splits both at the same
 // node. Edges of s and p on one line are noted. False when the crossing is
@@ -168,7 +183,8 @@ static bool meet_edges(int es, int ep) {
   double d1 = (d.x - c.x) * (a.y - c.y) - (d.y - c.y) * (a.x - c.x);
   double d2 = (d.x - c.x) * (b.y - c.y) - (d.y - c.y) * (b.x - c.x);
   double t = d1 / (d1 - d2);
-  Point q = cut.place({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+  Point q = on_level_or_upright(a, b, c, d, {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+  q = cut.place(q);
   if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
   int node = node_at(q);
   add_split(es, node);
@@ -362,6 +378,43 @@ static double loops_area(const Loops& loops, double* magnitude) {
   return sum;
 }
 
+// A loop corner within the tolerance of the straight segment between its
+// neighbours (on a straight run, or the tip of a spike thinner than the
+// tolerance) is no corner of the part: it goes, and its neighbours are
+// looked at again. A triangle keeps its corners: a part is never lost, only
+// its outline straightened.
+static void drop_straight_corners(const Loops& from, double tolerance, Loops* to) {
+  double tol2 = tolerance * tolerance;
+  to->count = 0;
+  int corners = 0;
+  for (int k = 0; k < from.count; k++) {
+    Point* c = to->corner.data() + corners;
+    int n = from.first[k + 1] - from.first[k];
+    std::copy(from.corner.begin() + from.first[k], from.corner.begin() + from.first[k + 1], c);
+    for (int i = 0; n > 3 && i < n;) {
+      Point a = c[(i + n - 1) % n], b = c[i], d = c[(i + 1) % n];
+      if (!(distance2_to_segment(a, d, b, nullptr) < tol2) && !(a.x == b.x && a.y == b.y)) {
+        i++;
+        continue;
+      }
+      std::copy(c + i + 1, c + n, c + i);
+      n--;
+      i = i > 0 ? i - 1 : 0;
+    }
+    to->first[to->count++] = corners;
+    corners += n;
+  }
+  to->first[to->count] = corners;
+}
+
+// Triangles for the loops, checked: they must cover what the loops enclose;
+// anything else means a loop that crosses itself.
+static bool triangulate_checked(const Loops& rings, Pieces* out) {
+  if (!triangulate(rings, out)) return false;
+  double magnitude, area = loops_area(rings, &magnitude);
+  return !(std::fabs(pieces_area(*out) - area) > 1e-9 * magnitude);
+}
+
 bool cut_polygon(const Point* s_given, int ns, const Polygon& polygon, bool inside, Point (*place)(Point),
                  Pieces* out, bool* whole) {
   const Point* p = polygon.corner;
@@ -386,12 +439,17 @@ bool cut_polygon(const Point* s_given, int ns, const Polygon& polygon, bool insi
   if (!polygon.is_simple && !split_crossing_edges()) return false;
   if (cut.full) return false;
   std::fill(cut.out_head.begin(), cut.out_head.begin() + cut.node_count, -1);
-  if (!keep_fragments() || cut.full || !link_loops(&loops) || !triangulate(loops, out)) return false;
+  if (!keep_fragments() || cut.full || !link_loops(&loops)) return false;
   *whole = cut.s_fragments_kept == cut.s_fragments && cut.fragment_count == cut.s_fragments_kept;
-  // The triangles must cover what the loops enclose; anything else means a
-  // loop that crosses itself.
-  double magnitude, area = loops_area(loops, &magnitude);
-  if (std::fabs(pieces_area(*out) - area) > 1e-9 * magnitude) return false;
+  // Where the loops without their straight corners cannot be tiled (a corner
+  // that went was needed to keep a loop clear of another), they are tiled
+  // as linked.
+  bool tiled = false;
+  if (polygon.tolerance > 0) {
+    drop_straight_corners(loops, polygon.tolerance, &straight);
+    tiled = triangulate_checked(straight, out);
+  }
+  if (!tiled && !triangulate_checked(loops, out)) return false;
   join_quadrilaterals(out);
   return true;
 }

@@ -137,6 +137,15 @@ bool is_simple(const Point* ring, int n) {
   return true;
 }
 
+double distance2_to_segment(Point a, Point b, Point q, double* t) {
+  double dx = b.x - a.x, dy = b.y - a.y, qx = q.x - a.x, qy = q.y - a.y;
+  double len2 = dx * dx + dy * dy;
+  double along = len2 > 0 ? std::min(1.0, std::max(0.0, (qx * dx + qy * dy) / len2)) : 0;
+  double ex = qx - along * dx, ey = qy - along * dy;
+  if (t) *t = along;
+  return ex * ex + ey * ey;
+}
+
 // Summed about the ring's first corner: the products are then of the
 // ring's own size, not of its distance from the drawing's origin, and a
 // small loop far out keeps its area (and sign).

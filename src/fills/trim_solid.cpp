@@ -1,18 +1,25 @@
-// Cutting a filled triangle or quadrilateral S at the erase polygon P. The
-// part inside P and the part outside are worked out exactly (clip/); the
-// tolerance then decides the record as a whole, as it does for a line:
-// - where the part inside lies within the tolerance of P's boundary (the
-//   solid only touches P, along an edge or at the corners the user clicked),
-//   the solid counts as wholly outside;
-// - else where the part outside does, it counts as wholly inside;
+// Cutting a filled triangle or quadrilateral S at the erase polygon P. S and
+// P are first snapped together within the tolerance (clip/snap.cpp): what
+// lies within it of the other's outline comes to lie exactly on it. The
+// part inside P and the part outside are then worked out exactly (clip/),
+// and the record is decided as a whole:
+// - a solid that lies wholly within the tolerance of one edge of P (a thin
+//   fill along it) stays as it came, in both modes, as a line along an edge
+//   does;
+// - a solid whose part on one side is empty after snapping lies wholly on
+//   the other side (along an edge, or on the corners the user clicked): it
+//   goes or stays whole;
 // - else the part on the kept side is written as triangles in its place.
 // The rule is the same in both modes, so the erase run and the "-o" run
 // share every solid between them. A solid that cannot be cut (its edges
-// cross, it has no area, P's edges cross each other, or the cut is refused)
-// is judged whole: gone or kept when it lies wholly on one side, written back
-// in both modes when it meets P's boundary.
+// cross, it has no area, the cut is refused or would not fit in the tables)
+// is judged whole: gone or kept when it lies wholly on one side, written
+// back in both modes when it meets P's boundary. On a polygon whose edges do
+// not cross one another a cut is refused only where rounding a crossing to
+// its written digits moves it across an edge.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "clip/clip.h"
 #include "fills.h"
@@ -23,41 +30,63 @@
 constexpr double kMostCutCoordinate = 1e100;
 
 static clip::Pieces part_inside, part_outside;
+// The erase polygon as the cuts take it: its corners as they will be written
+// (a piece's corner is written with 15 digits, so the cut decides on those),
+// polygon_written[0..written_count-1], and whether its edges keep clear of
+// one another; set once per run by size_fill_tables.
+static std::vector<clip::Point> polygon_written;
+static int written_count;
+static bool written_is_simple;
+static clip::Snapped snapped;   // the solid being cut and the polygon, snapped together
+
+static clip::Point place_as_written(clip::Point q);
+
+// Corners that the rounding makes equal to the one before are one corner; a
+// polygon that the rounding would leave with fewer than three is taken as
+// it is.
+static void place_polygon_written() {
+  polygon_written.assign(vertex_count, {0, 0});
+  written_count = 0;
+  for (int k = 0; k < vertex_count; k++) {
+    clip::Point q = place_as_written(outline[k]);
+    if (written_count > 0 && q.x == polygon_written[written_count - 1].x &&
+        q.y == polygon_written[written_count - 1].y) {
+      continue;
+    }
+    polygon_written[written_count++] = q;
+  }
+  clip::Point first = polygon_written[0], last = polygon_written[written_count - 1];
+  if (written_count > 1 && first.x == last.x && first.y == last.y) written_count--;
+  if (written_count < 3) {
+    std::copy(outline, outline + vertex_count, polygon_written.begin());
+    written_count = vertex_count;
+  }
+  written_is_simple = clip::is_simple(polygon_written.data(), written_count);
+}
 
 void size_fill_tables(int polygon_corners) {
   clip::size_tables(polygon_corners);
   clip::size_pieces(&part_inside);
   clip::size_pieces(&part_outside);
+  clip::size_snapped(polygon_corners, &snapped);
+  place_polygon_written();
 }
 
 static double distance2_to_edge(clip::Point q, int k) {
   int next = k < vertex_count ? k + 1 : 1;
-  double ax = vertex_x[k], ay = vertex_y[k], dx = vertex_x[next] - ax, dy = vertex_y[next] - ay;
-  double len2 = dx * dx + dy * dy;
-  double t = len2 > 0 ? ((q.x - ax) * dx + (q.y - ay) * dy) / len2 : 0;
-  t = std::min(1.0, std::max(0.0, t));
-  double ex = q.x - (ax + t * dx), ey = q.y - (ay + t * dy);
-  return ex * ex + ey * ey;
+  return clip::distance2_to_segment({vertex_x[k], vertex_y[k]}, {vertex_x[next], vertex_y[next]}, q, nullptr);
 }
 
-// A piece lies within the tolerance of P's boundary when all its corners
-// lie within it of one edge: the band about an edge is convex, and so is
-// the piece.
-static bool is_piece_near_edge(const clip::Piece& piece, int k) {
+// All corners within the tolerance of one edge: the band about an edge is
+// convex, and so the whole solid lies in it.
+static bool is_thin_along_edge(const clip::Point* s, int n) {
   double t2 = base_tolerance * base_tolerance;
-  for (int i = 0; i < piece.count; i++) {
-    if (!(distance2_to_edge(piece.p[i], k) < t2)) return false;
+  for (int k = 1; k <= vertex_count; k++) {
+    int near = 0;
+    while (near < n && distance2_to_edge(s[near], k) < t2) near++;
+    if (near == n) return true;
   }
-  return true;
-}
-
-static bool is_part_near_boundary(const clip::Pieces& part) {
-  for (int i = 0; i < part.count; i++) {
-    bool near = false;
-    for (int k = 1; k <= vertex_count && !near; k++) near = is_piece_near_edge(part.t[i], k);
-    if (!near) return false;
-  }
-  return true;
+  return false;
 }
 
 // Where a solid that lies wholly on one side goes; inside is 1 or 0.
@@ -138,17 +167,25 @@ int trim_solid(const double* corners, int count) {
   if (is_far_from_polygon(given, count)) return place_whole(0);
   int n = take_corners(corners, count, s);
   if (n < 3 || !is_cuttable(s, n)) return judge_whole(given, count);
-  clip::Polygon polygon = {outline, vertex_count, outline_is_simple};
+  if (is_thin_along_edge(s, n)) return kPassedBack;
+  clip::Polygon polygon = {polygon_written.data(), written_count, written_is_simple, base_tolerance};
+  if (!clip::snap_together(s, n, polygon, base_tolerance, &snapped)) return judge_whole(given, count);
+  clip::Polygon snapped_polygon = {snapped.polygon.data(), snapped.polygon_count,
+                                   written_is_simple && !snapped.polygon_moved, base_tolerance};
+  const clip::Point* cut_solid = snapped.solid.data();
+  int cut_count = snapped.solid_count;
   bool all_inside = false, all_outside = false;
-  if (!clip::cut_polygon(s, n, polygon, true, place_as_written, &part_inside, &all_inside)) {
+  if (!clip::cut_polygon(cut_solid, cut_count, snapped_polygon, true, place_as_written, &part_inside,
+                         &all_inside)) {
     return judge_whole(given, count);
   }
-  if (is_part_near_boundary(part_inside)) return place_whole(0);
+  if (part_inside.count == 0) return place_whole(0);
   if (all_inside) return place_whole(1);   // nothing of it lies outside
-  if (!clip::cut_polygon(s, n, polygon, false, place_as_written, &part_outside, &all_outside)) {
+  if (!clip::cut_polygon(cut_solid, cut_count, snapped_polygon, false, place_as_written, &part_outside,
+                         &all_outside)) {
     return judge_whole(given, count);
   }
-  if (is_part_near_boundary(part_outside)) return place_whole(1);
+  if (part_outside.count == 0) return place_whole(1);
   write_pieces(keep_inside ? part_inside : part_outside);
   return kCutUp;
 }
