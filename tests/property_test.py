@@ -7,7 +7,11 @@ a line from the two runs tile the line, the arcs of a circle tile its range,
 the triangles of a filled triangle or quadrilateral tile it (each a true
 triangle or convex quadrilateral, none overlapping another, their areas
 adding up to the solid's), and each point, text and round fill comes back
-from exactly one run.
+from exactly one run. A quarter of the files are drawings of wall fills
+turned by random angles whose polygon is clicked on a wall's corners and
+along its edges: a fill that lies along an edge within the tolerance comes
+back whole from both runs, and the pieces of any other tile it as it was
+snapped to the polygon (within the tolerance of its outline).
 
 Usage: property_test.py PROGRAM [FILES]
 """
@@ -199,14 +203,33 @@ def is_simple(ring):
     return True
 
 
-def solid_problem(source, outs, tolerance, polygon_is_simple):
-    """A solid comes back whole from both runs only when it cannot be cut:
-    its edges cross, it has no area, or (where the cut of a polygon whose
-    edges cross each other cannot be made consistent) it is judged whole."""
+def distance2_to_segment(p, a, b):
+    dx, dy, px, py = b[0] - a[0], b[1] - a[1], p[0] - a[0], p[1] - a[1]
+    len2 = dx * dx + dy * dy
+    t = 0.0 if len2 == 0 else max(0.0, min(1.0, (px * dx + py * dy) / len2))
+    return (px - t * dx) ** 2 + (py - t * dy) ** 2
+
+
+def is_thin_along_edge(ring, polygon, tolerance):
+    """Every corner within the tolerance of one edge: the fill lies along the
+    outline (on the boundary), and stays in both runs."""
+    return any(all(distance2_to_segment(p, a, b) < tolerance ** 2 for p in ring)
+               for a, b in zip(polygon, polygon[1:] + polygon[:1]))
+
+
+def solid_problem(source, outs, tolerance, polygon_is_simple, polygon):
+    """A solid comes back whole from both runs only when it lies along the
+    outline within the tolerance or cannot be cut: its edges cross, it has
+    no area, or (where the cut of a polygon whose edges cross each other
+    cannot be made consistent) it is judged whole. A thin solid along an
+    edge must come back whole from both."""
     ring = corners_of(kind_and_numbers(source)[1])
     whole = [outs[0].count(source), outs[1].count(source)]
+    thin = is_thin_along_edge(ring, polygon, tolerance)
+    if thin and whole != [1, 1] and len(outs[0]) + len(outs[1]) != 2:
+        return "lies along an edge within the tolerance but does not come back whole from both runs"
     if whole == [1, 1]:
-        if is_bow_tie_or_flat(ring) or not polygon_is_simple():
+        if thin or is_bow_tie_or_flat(ring) or not polygon_is_simple():
             return None
         return "comes back whole from both runs"
     pieces = [corners_of(kind_and_numbers(r)[1]) for r in outs[0] + outs[1] if r != source]
@@ -227,11 +250,11 @@ def solid_problem(source, outs, tolerance, polygon_is_simple):
     return "pieces overlap by %.3g" % overlap if overlap > slack else None
 
 
-def figure_problem(source, outs, tolerance, polygon_is_simple):
+def figure_problem(source, outs, tolerance, polygon_is_simple, ring):
     kind, v = kind_and_numbers(source)
     both = outs[0] + outs[1]
     if kind == "sl" and len(v) in (6, 8):
-        return solid_problem(source, outs, tolerance, polygon_is_simple)
+        return solid_problem(source, outs, tolerance, polygon_is_simple, ring)
     if kind == "line" or (kind == "sl" and len(v) == 4):
         ok = lines_tile(v, [kind_and_numbers(r)[1] for r in both])
         return None if ok else "the pieces do not tile the line"
@@ -265,7 +288,10 @@ def main():
     folder = tempfile.mkdtemp(prefix="zonecut-halves-")
     failed = figures = 0
     for seed in range(files):
-        data = gen_exchange.make_file(seed, 3 + seed % 97, tagged=True)
+        if seed % 4 == 1:
+            data = gen_exchange.make_snapped_fills_file(seed)
+        else:
+            data = gen_exchange.make_file(seed, 3 + seed % 97, tagged=True)
         text = data.decode("ascii").split("\r\n")
         sources = tagged_records(text)
         tolerance = base_tolerance() * scale_of(text)
@@ -274,7 +300,8 @@ def main():
         outs = tagged_records(erased), tagged_records(kept)
         for tag, (source,) in sources.items():
             figures += 1
-            why = figure_problem(source, (outs[0].get(tag, []), outs[1].get(tag, [])), tolerance, simple)
+            why = figure_problem(source, (outs[0].get(tag, []), outs[1].get(tag, [])), tolerance, simple,
+                                 polygon_of(text))
             if why:
                 failed += 1
                 if failed <= 10:

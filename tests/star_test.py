@@ -68,7 +68,7 @@ def main():
             outs.append(property_test.tagged_records(lines))
         for tag, fill in enumerate(FILLS, property_test.FIRST_TAG):
             why = property_test.solid_problem(fill, (outs[0].get(tag, []), outs[1].get(tag, [])),
-                                              property_test.base_tolerance(), lambda: False)
+                                              property_test.base_tolerance(), lambda: False, points)
             if why:
                 failed += 1
                 print("FAIL %s, %s: %s" % (name, fill, why))
