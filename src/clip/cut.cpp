@@ -141,15 +141,14 @@ static bool do_boxes_meet(Point a, Point b, Point c, Point d) {
              std::min(std::max(a.y, b.y), std::max(c.y, d.y));
 }
 
-// A crossing with a level edge has that edge's y, with an upright edge its
-// x, exactly: worked out along the other edge it may miss it by a rounding
+// A crossing with a level edge c-d has that edge's y, with an upright edge
+// its x, exactly: worked out along a-b it may miss it by a rounding
 // that the written digits keep (a crossing at y = 0 would be written as
 // -5.4e-20).
-static Point on_level_or_upright(Point a, Point b, Point c, Point d, Point q) {
-  if (a.y == b.y) q.y = a.y;
-  else if (c.y == d.y) q.y = c.y;
-  if (a.x == b.x) q.x = a.x;
-  else if (c.x == d.x) q.x = c.x;
+// (Along a-b itself a level or upright edge keeps its coordinate already.)
+static Point on_level_or_upright(Point c, Point d, Point q) {
+  if (c.y == d.y) q.y = c.y;
+  if (c.x == d.x) q.x = c.x;
   return q;
 }
 
@@ -183,7 +182,7 @@ static bool meet_edges(int es, int ep) {
   double d1 = (d.x - c.x) * (a.y - c.y) - (d.y - c.y) * (a.x - c.x);
   double d2 = (d.x - c.x) * (b.y - c.y) - (d.y - c.y) * (b.x - c.x);
   double t = d1 / (d1 - d2);
-  Point q = on_level_or_upright(a, b, c, d, {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+  Point q = on_level_or_upright(c, d, {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
   q = cut.place(q);
   if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
   int node = node_at(q);
@@ -378,11 +377,26 @@ static double loops_area(const Loops& loops, double* magnitude) {
   return sum;
 }
 
-// A loop corner within the tolerance of the straight segment between its
-// neighbours (on a straight run, or the tip of a spike thinner than the
-// tolerance) is no corner of the part: it goes, and its neighbours are
-// looked at again. A triangle keeps its corners: a part is never lost, only
-// its outline straightened.
+static bool is_corner_of(const Point* ring, int n, Point q) {
+  for (int i = 0; i < n; i++) {
+    if (ring[i].x == q.x && ring[i].y == q.y) return true;
+  }
+  return false;
+}
+
+// A corner of the solid's own outline, which no point of the polygon's
+// boundary was snapped onto: the drawing's shape, kept as it is.
+static bool is_solid_own_corner(Point q) {
+  return is_corner_of(cut.s, cut.ns, q) && !is_corner_of(cut.p, cut.np, q);
+}
+
+// A corner of the polygon on a loop that runs along the polygon's boundary
+// there (neither neighbour is one of the solid's own corners), within the
+// tolerance of the straight segment between its neighbours (a point clicked
+// on a straight run, or the tip of a spike thinner than the tolerance), is
+// no corner of the part: it goes, and its neighbours are looked at again.
+// The solid's own corners and the crossings stay, so the two parts still
+// share the boundary between them; a triangle keeps its corners.
 static void drop_straight_corners(const Loops& from, double tolerance, Loops* to) {
   double tol2 = tolerance * tolerance;
   to->count = 0;
@@ -393,7 +407,9 @@ static void drop_straight_corners(const Loops& from, double tolerance, Loops* to
     std::copy(from.corner.begin() + from.first[k], from.corner.begin() + from.first[k + 1], c);
     for (int i = 0; n > 3 && i < n;) {
       Point a = c[(i + n - 1) % n], b = c[i], d = c[(i + 1) % n];
-      if (!(distance2_to_segment(a, d, b, nullptr) < tol2) && !(a.x == b.x && a.y == b.y)) {
+      bool straight = distance2_to_segment(a, d, b, nullptr) < tol2 || (a.x == b.x && a.y == b.y);
+      bool along = is_corner_of(cut.p, cut.np, b) && !is_solid_own_corner(a) && !is_solid_own_corner(d);
+      if (!straight || !along) {
         i++;
         continue;
       }
