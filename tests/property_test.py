@@ -9,8 +9,8 @@ triangle or convex quadrilateral, none overlapping another, their areas
 adding up to the solid's), and each point, text and round fill comes back
 from exactly one run. A quarter of the files are drawings of wall fills
 turned by random angles whose polygon is clicked on a wall's corners and
-along its edges: a fill that lies along an edge within the tolerance comes
-back whole from both runs, and the pieces of any other tile it as it was
+along its edges: a fill that lies along the outline within the tolerance
+comes back whole from both runs, and the pieces of any other tile it as it was
 snapped to the polygon (within the tolerance of its outline).
 
 Usage: property_test.py PROGRAM [FILES]
@@ -145,7 +145,8 @@ def is_bow_tie_or_flat(ring):
     if len(ring) == 4 and (segments_cross(*ring[0:2], *ring[2:4]) or
                            segments_cross(ring[1], ring[2], ring[3], ring[0])):
         return True
-    return area(ring) == 0
+    exact = [(fractions.Fraction(x), fractions.Fraction(y)) for x, y in ring]
+    return area(exact) == 0
 
 
 def is_convex(ring):
@@ -210,11 +211,31 @@ def distance2_to_segment(p, a, b):
     return (px - t * dx) ** 2 + (py - t * dy) ** 2
 
 
-def is_thin_along_edge(ring, polygon, tolerance):
-    """Every corner within the tolerance of one edge: the fill lies along the
-    outline (on the boundary), and stays in both runs."""
-    return any(all(distance2_to_segment(p, a, b) < tolerance ** 2 for p in ring)
-               for a, b in zip(polygon, polygon[1:] + polygon[:1]))
+def is_thin_along_outline(ring, polygon, tolerance):
+    """The fill lies along the outline within the tolerance (on the
+    boundary), and stays in both runs: every corner within it of one edge,
+    or thinner than it (no disc of radius tolerance fits in it, as twice its
+    area below tolerance times its perimeter shows) with each of its edges
+    along the outline: divided at the polygon's corners near it, each part
+    with both ends near one edge."""
+    edges = list(zip(polygon, polygon[1:] + polygon[:1]))
+    def near(p, a, b):
+        return distance2_to_segment(p, a, b) < tolerance ** 2
+    if any(all(near(p, a, b) for p in ring) for a, b in edges):
+        return True
+    perimeter = sum(math.dist(p, q) for p, q in zip(ring, ring[1:] + ring[:1]))
+    if not 2 * abs(area(ring)) < tolerance * perimeter:
+        return False
+    for p, q in zip(ring, ring[1:] + ring[:1]):
+        dx, dy = q[0] - p[0], q[1] - p[1]
+        len2 = dx * dx + dy * dy
+        ts = sorted({0.0, 1.0} | {((c[0] - p[0]) * dx + (c[1] - p[1]) * dy) / len2 for c in polygon
+                                 if near(c, p, q)})
+        ts = [t for t in ts if 0 <= t <= 1]
+        points = [(p[0] + t * dx, p[1] + t * dy) for t in ts]
+        if not all(any(near(u, a, b) and near(v, a, b) for a, b in edges) for u, v in zip(points, points[1:])):
+            return False
+    return True
 
 
 def solid_problem(source, outs, tolerance, polygon_is_simple, polygon):
@@ -225,11 +246,14 @@ def solid_problem(source, outs, tolerance, polygon_is_simple, polygon):
     edge must come back whole from both."""
     ring = corners_of(kind_and_numbers(source)[1])
     whole = [outs[0].count(source), outs[1].count(source)]
-    thin = is_thin_along_edge(ring, polygon, tolerance)
-    if thin and whole != [1, 1] and len(outs[0]) + len(outs[1]) != 2:
-        return "lies along an edge within the tolerance but does not come back whole from both runs"
+    # Judged with a hair less and a hair more than the tolerance: rounding at
+    # its very edge may fall either way.
+    thin = is_thin_along_outline(ring, polygon, tolerance * (1 - 1e-6))
+    maybe_thin = is_thin_along_outline(ring, polygon, tolerance * (1 + 1e-6))
+    if thin and whole != [1, 1]:
+        return "lies along the outline within the tolerance but does not come back whole from both runs"
     if whole == [1, 1]:
-        if thin or is_bow_tie_or_flat(ring) or not polygon_is_simple():
+        if maybe_thin or is_bow_tie_or_flat(ring) or not polygon_is_simple():
             return None
         return "comes back whole from both runs"
     pieces = [corners_of(kind_and_numbers(r)[1]) for r in outs[0] + outs[1] if r != source]

@@ -5,9 +5,10 @@
 // - a corner of the solid within the tolerance of a corner of the polygon
 //   becomes that corner;
 // - a corner of the solid within the tolerance of an edge of the polygon
-//   becomes a corner of the polygon too: the edge is led through it;
+//   becomes a corner of the polygon too: the nearest such edge is led
+//   through it;
 // - a corner of the polygon within the tolerance of an edge of the solid
-//   becomes a corner of the solid: its edge is led through it.
+//   becomes a corner of the solid: the nearest such edge is led through it.
 // Then an edge of the one that runs along an edge of the other within the
 // tolerance coincides with it exactly between the corners they now share,
 // and a corner on the other's outline lies exactly on it; the cut sees one
@@ -40,15 +41,23 @@ struct Insert {
   Point p;
 };
 
-// The snapped rings and their scratch, sized by size_snap.
+// The edge a corner is led into (-1: none) and where along it.
+struct Nearest {
+  int edge;
+  double t;
+};
+
+// The snapping's scratch, sized by size_snap.
 struct SnapTables {
-  std::vector<Insert> insert;   // the corners led into one edge
+  std::vector<Insert> insert;     // the corners led into one edge
+  std::vector<Nearest> nearest;   // for each corner of the other ring
 };
 
 static SnapTables tables;
 
 void size_snap(int polygon_corners) {
   tables.insert.assign(polygon_corners + kMostSolidCorners, {0, {0, 0}});
+  tables.nearest.assign(polygon_corners + kMostSolidCorners, {-1, 0});
 }
 
 static bool same_point(Point a, Point b) { return a.x == b.x && a.y == b.y; }
@@ -79,23 +88,33 @@ static int snap_corners(const Point* s, int ns, const Point* p, int np, double t
 }
 
 // The ring a with each corner of b that lies within the tolerance of one of
-// its edges (and is no corner of a) led into that edge, in order along it.
-// Returns the new count, or -1 when it would not fit in room.
+// its edges (and is no corner of a) led into the nearest such edge (the
+// first of equals), in order along it: a corner near two edges that meet at
+// a sharp corner is led into one, and the ring stays simple. Returns the new
+// count, or -1 when it would not fit in room.
 static int lead_through(const Point* a, int na, const Point* b, int nb, double tol2, Point* out, int room) {
+  assert(nb <= static_cast<int>(tables.nearest.size()));
+  for (int j = 0; j < nb; j++) {
+    tables.nearest[j] = {-1, 0};
+    if (is_corner_of(a, na, b[j])) continue;
+    double best = tol2;
+    for (int i = 0; i < na; i++) {
+      double t, d2 = distance2_to_segment(a[i], a[(i + 1) % na], b[j], &t);
+      if (d2 < best) best = d2, tables.nearest[j] = {i, t};
+    }
+  }
   int n = 0;
   for (int i = 0; i < na; i++) {
-    Point u = a[i], v = a[(i + 1) % na];
     int m = 0;
     for (int j = 0; j < nb; j++) {
-      double t;
-      if (!(distance2_to_segment(u, v, b[j], &t) < tol2) || is_corner_of(a, na, b[j])) continue;
+      if (tables.nearest[j].edge != i) continue;
       assert(m < static_cast<int>(tables.insert.size()));
-      tables.insert[m++] = {t, b[j]};
+      tables.insert[m++] = {tables.nearest[j].t, b[j]};
     }
     std::stable_sort(tables.insert.begin(), tables.insert.begin() + m,
                      [](const Insert& x, const Insert& y) { return x.t < y.t; });
     if (n + 1 + m > room) return -1;
-    out[n++] = u;
+    out[n++] = a[i];
     for (int j = 0; j < m; j++) {
       if (!same_point(tables.insert[j].p, out[n - 1])) out[n++] = tables.insert[j].p;
     }

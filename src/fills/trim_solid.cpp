@@ -3,9 +3,9 @@
 // lies within it of the other's outline comes to lie exactly on it. The
 // part inside P and the part outside are then worked out exactly (clip/),
 // and the record is decided as a whole:
-// - a solid that lies wholly within the tolerance of one edge of P (a thin
-//   fill along it) stays as it came, in both modes, as a line along an edge
-//   does;
+// - a solid that lies wholly within the tolerance of P's outline (a thin
+//   fill along an edge, or along several at a corner) stays as it came, in
+//   both modes, as a line along an edge does;
 // - a solid whose part on one side is empty after snapping lies wholly on
 //   the other side (along an edge, or on the corners the user clicked): it
 //   goes or stays whole;
@@ -18,6 +18,7 @@
 // not cross one another a cut is refused only where rounding a crossing to
 // its written digits moves it across an edge.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <vector>
 
@@ -87,6 +88,50 @@ static bool is_thin_along_edge(const clip::Point* s, int n) {
     if (near == n) return true;
   }
   return false;
+}
+
+static bool are_near_one_edge(clip::Point p, clip::Point q) {
+  double t2 = base_tolerance * base_tolerance;
+  for (int k = 1; k <= vertex_count; k++) {
+    if (distance2_to_edge(p, k) < t2 && distance2_to_edge(q, k) < t2) return true;
+  }
+  return false;
+}
+
+// The segment u-v runs along the outline within the tolerance: divided
+// where the polygon's corners within the tolerance of it fall on it, each
+// part has both ends within the tolerance of one edge.
+static bool runs_along_outline(clip::Point u, clip::Point v) {
+  double t2 = base_tolerance * base_tolerance, cuts[kMaxVertices + 2];
+  int m = 0;
+  cuts[m++] = 0, cuts[m++] = 1;
+  for (int k = 1; k <= vertex_count; k++) {
+    double t;
+    if (clip::distance2_to_segment(u, v, {vertex_x[k], vertex_y[k]}, &t) < t2 && t > 0 && t < 1) cuts[m++] = t;
+  }
+  assert(m <= kMaxVertices + 2);
+  std::sort(cuts, cuts + m);
+  auto at = [&](double t) { return clip::Point{u.x + t * (v.x - u.x), u.y + t * (v.y - u.y)}; };
+  for (int i = 0; i + 1 < m; i++) {
+    if (!are_near_one_edge(at(cuts[i]), at(cuts[i + 1]))) return false;
+  }
+  return true;
+}
+
+// The solid lies within the tolerance of the outline (a thin fill along
+// it, at a corner or along several edges): all its corners lie within it of
+// one edge, or it is thinner than the tolerance (twice its area is less than
+// the tolerance times its perimeter, so no disc of that radius fits in it)
+// and each of its edges runs along the outline.
+static bool is_thin_along_outline(const clip::Point* s, int n) {
+  if (is_thin_along_edge(s, n)) return true;
+  double perimeter = 0;
+  for (int i = 0; i < n; i++) perimeter += std::hypot(s[(i + 1) % n].x - s[i].x, s[(i + 1) % n].y - s[i].y);
+  if (!(2 * std::fabs(clip::signed_area(s, n)) < base_tolerance * perimeter)) return false;
+  for (int i = 0; i < n; i++) {
+    if (!runs_along_outline(s[i], s[(i + 1) % n])) return false;
+  }
+  return true;
 }
 
 // Where a solid that lies wholly on one side goes; inside is 1 or 0.
@@ -167,7 +212,7 @@ int trim_solid(const double* corners, int count) {
   if (is_far_from_polygon(given, count)) return place_whole(0);
   int n = take_corners(corners, count, s);
   if (n < 3 || !is_cuttable(s, n)) return judge_whole(given, count);
-  if (is_thin_along_edge(s, n)) return kPassedBack;
+  if (is_thin_along_outline(s, n)) return kPassedBack;
   clip::Polygon polygon = {polygon_written.data(), written_count, written_is_simple, base_tolerance};
   if (!clip::snap_together(s, n, polygon, base_tolerance, &snapped)) return judge_whole(given, count);
   clip::Polygon snapped_polygon = {snapped.polygon.data(), snapped.polygon_count,
