@@ -81,7 +81,7 @@ static double area_of(const clip::Pieces& t) {
 // left, together covering the outline less its holes.
 TEST(Triangulate, OutlinesWithHolesGiveAtMostVMinusTwoPlusTwoHTriangles) {
   static clip::Pieces t;
-  clip::size_tables(8);
+  clip::size_tables(8, true);
   clip::size_pieces(&t);
   const std::vector<Point> outer = {{0, 0}, {30, 0}, {30, 30}, {0, 30}};
   const std::vector<Point> hole1 = {{5, 5}, {5, 10}, {10, 10}, {10, 5}};        // clockwise
@@ -106,7 +106,7 @@ static clip::Point as_is(clip::Point p) { return p; }
 // The two parts of a solid tile it, on a polygon whose edges cross.
 TEST(CutPolygon, InsideAndOutsideTileTheSolidAcrossCrossingEdges) {
   static clip::Pieces in, out;
-  clip::size_tables(4);
+  clip::size_tables(4, false);
   clip::size_pieces(&in), clip::size_pieces(&out);
   const Point bow_tie[] = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
   const Point wall[] = {{-2, 4}, {12, 4}, {12, 6}, {-2, 6}};
@@ -129,7 +129,7 @@ TEST(SnapTogether, LeadsCornersWithinTheToleranceIntoTheOtherOutline) {
   const Point square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
   const clip::Polygon polygon = {square, 4, true};
   static clip::Snapped snapped;
-  clip::size_tables(4);
+  clip::size_tables(4, true);
   clip::size_snapped(4, &snapped);
   struct Case {
     std::vector<Point> solid, want_solid, want_polygon;
@@ -169,11 +169,12 @@ TEST(SnapTogether, LeadsCornersWithinTheToleranceIntoTheOtherOutline) {
   EXPECT_FALSE(clip::snap_together(speck, 3, polygon, 0.01, &snapped));
 }
 
-// A polygon far larger than the tables were sized for: the cut is refused,
-// never written past them (the sanitizer build checks every access).
+// A polygon with far more crossings than the tables were sized for (they
+// hold a simple polygon's): the cut is refused, never written past them (the
+// sanitizer build checks every access).
 TEST(CutPolygon, RefusesACutThatDoesNotFitTheTables) {
   static clip::Pieces in;
-  clip::size_tables(4);
+  clip::size_tables(99, true);
   clip::size_pieces(&in);
   std::vector<Point> star;
   for (int i = 0; i < 99; i++) {
@@ -184,7 +185,7 @@ TEST(CutPolygon, RefusesACutThatDoesNotFitTheTables) {
   const clip::Polygon polygon = {star.data(), 99, false};
   bool whole = false;
   EXPECT_FALSE(clip::cut_polygon(floor, 4, polygon, true, as_is, &in, &whole));
-  clip::size_tables(99);
+  clip::size_tables(99, false);
   clip::size_pieces(&in);
   ASSERT_TRUE(clip::cut_polygon(floor, 4, polygon, true, as_is, &in, &whole));
   EXPECT_GT(area_of(in), 0);
@@ -196,7 +197,7 @@ TEST(CutPolygon, RefusesACutThatDoesNotFitTheTables) {
 // quadrilateral; without a tolerance the clicked points stay corners.
 TEST(CutPolygon, DropsPolygonCornersOnAStraightRun) {
   static clip::Pieces in;
-  clip::size_tables(8);
+  clip::size_tables(8, true);
   clip::size_pieces(&in);
   const Point clicked[] = {{0, 0}, {2, 0}, {4, 0.001}, {6, 0}, {8, 0}, {10, 0}, {10, 10}, {0, 10}};
   const Point floor[] = {{-10, -10}, {20, -10}, {20, 20}, {-10, 20}};

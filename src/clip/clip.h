@@ -19,6 +19,10 @@ constexpr int kMostSolidCorners = 4;   // of a fill as the drawing gives it
 // No table of a cut holds more entries than this, whatever the polygon: a
 // cut that needs more is refused and its solid judged whole.
 constexpr int kMostTableEntries = 1 << 20;
+// A solid takes at most this many of the polygon's corners into its edges
+// when the two are snapped together; one that would take more is judged
+// whole.
+constexpr int kMostLedCorners = 32;
 
 struct Piece {
   int count;    // 3, a triangle, or 4, a convex quadrilateral
@@ -33,11 +37,12 @@ struct Pieces {
 };
 
 // Sizes every table of the cuts for polygons of up to polygon_corners
-// corners cutting solids of up to kMostSolidCorners, each solid and the
-// polygon taking up to the other's corners more where they are snapped
-// together: once per run, at set-up. A polygon's own crossings count, up to
-// one for each pair of its edges.
-void size_tables(int polygon_corners);
+// corners cutting solids of up to kMostSolidCorners, the polygon taking up
+// to kMostSolidCorners more where they are snapped together and the solid up
+// to kMostLedCorners: once per run, at set-up. A polygon whose edges cross
+// (polygon_is_simple false) has room for one crossing for each pair of its
+// edges.
+void size_tables(int polygon_corners, bool polygon_is_simple);
 // Gives pieces room for any cut the tables of size_tables can hold.
 void size_pieces(Pieces* pieces);
 

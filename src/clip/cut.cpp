@@ -72,9 +72,14 @@ static int table_room(int64_t entries) {
   return static_cast<int>(std::min<int64_t>(std::max<int64_t>(entries, 1), kMostTableEntries));
 }
 
-void size_tables(int polygon_corners) {
-  int64_t ns = kMostSolidCorners + polygon_corners, np = polygon_corners + kMostSolidCorners;
-  int64_t pairs = ns * np + np * (np - 1) / 2;
+// Each edge of the solid may cross each edge of the polygon. The edges of a
+// simple polygon meet only where neighbours share a corner, each pair
+// offering it again, and the few more that snapping leads a solid's
+// corners into; those of any other may cross for every pair.
+void size_tables(int polygon_corners, bool polygon_is_simple) {
+  int64_t ns = kMostSolidCorners + std::min(polygon_corners, kMostLedCorners);
+  int64_t np = polygon_corners + kMostSolidCorners;
+  int64_t pairs = ns * np + (polygon_is_simple ? 2 * np : np * (np - 1) / 2);
   int nodes = table_room(ns + np + pairs), splits = table_room(2 * (ns + np) + 4 * pairs);
   cut.node.assign(nodes, {0, 0});
   cut.out_head.assign(nodes, -1);

@@ -142,7 +142,7 @@ bool snap_together(const Point* s, int ns, const Polygon& p, double tolerance, S
 }
 
 void size_snapped(int polygon_corners, Snapped* snapped) {
-  snapped->solid.assign(kMostSolidCorners + polygon_corners, {0, 0});
+  snapped->solid.assign(kMostSolidCorners + std::min(polygon_corners, kMostLedCorners), {0, 0});
   snapped->polygon.assign(polygon_corners + kMostSolidCorners, {0, 0});
   snapped->solid_count = snapped->polygon_count = 0;
   snapped->polygon_moved = false;

@@ -66,11 +66,11 @@ static void place_polygon_written() {
 }
 
 void size_fill_tables(int polygon_corners) {
-  clip::size_tables(polygon_corners);
+  place_polygon_written();
+  clip::size_tables(polygon_corners, written_is_simple);
   clip::size_pieces(&part_inside);
   clip::size_pieces(&part_outside);
   clip::size_snapped(polygon_corners, &snapped);
-  place_polygon_written();
 }
 
 static double distance2_to_edge(clip::Point q, int k) {
