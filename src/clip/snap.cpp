@@ -13,10 +13,11 @@
 // tolerance coincides with it exactly between the corners they now share,
 // and a corner on the other's outline lies exactly on it; the cut sees one
 // common boundary where the drawing had two that nearly met. Each corner
-// moves by less than the tolerance, and only corners move: what is further
-// than the tolerance from the other's outline is cut as it was. The snapped
-// polygon differs from the erase polygon only near this solid, and both
-// runs ("-o" or not) snap alike, so their parts still tile the snapped solid.
+// moves by less than the tolerance, and an edge moves only where it is led
+// through a corner near it: a solid that nothing comes within the tolerance
+// of is cut as it was. The snapped polygon differs from the erase polygon
+// only near this solid, and both runs ("-o" or not) snap alike, so their
+// parts still tile the snapped solid.
 //
 // Snapping to integer coordinates would make touching edges exact too, but
 // moves every corner, and with them the crossings of fills that nothing
@@ -24,9 +25,11 @@
 // crossings onto a grid. Snapping only what lies within the tolerance keeps
 // every other number as it was.
 //
-// The second place the tolerance enters is after the cut, in the loops
-// (cut.cpp): a corner within it of the straight line between its neighbours
-// is no corner.
+// The tolerance enters in two more places, both named here so that this is
+// the one list: before snapping, a solid lying wholly within it of the
+// outline stays as it came (fills/trim_solid.cpp); after the cut, a corner
+// of the polygon within it of the straight line between its neighbours on a
+// loop is no corner (cut.cpp).
 #include <algorithm>
 #include <cassert>
 

@@ -15,8 +15,9 @@
 // cross, it has no area, the cut is refused or would not fit in the tables)
 // is judged whole: gone or kept when it lies wholly on one side, written
 // back in both modes when it meets P's boundary. On a polygon whose edges do
-// not cross one another a cut is refused only where rounding a crossing to
-// its written digits moves it across an edge.
+// not cross one another that is rare: a crossing that rounding to its
+// written digits moves across an edge, or a solid that would take more than
+// clip::kMostLedCorners of P's corners into its edges.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
