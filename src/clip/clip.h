@@ -16,9 +16,10 @@ struct Point {
 };
 
 constexpr int kMostSolidCorners = 4;   // of a fill as the drawing gives it
-// No table of a cut holds more entries than this, whatever the polygon: a
-// cut that needs more is refused and its solid judged whole.
-constexpr int kMostTableEntries = 1 << 20;
+// No table of a cut holds more entries than this, whatever the polygon (a
+// star of 99 points needs some 36 000 splits): a cut that needs more is
+// refused and its solid judged whole. Tables that large take some 100 MB.
+constexpr int kMostTableEntries = 1 << 18;
 // A solid takes at most this many of the polygon's corners into its edges
 // when the two are snapped together; one that would take more is judged
 // whole.
