@@ -56,6 +56,8 @@ TEST(Locate, SideOfAnEdgeFollowsTheEvenOddRuleWhereEdgesCross) {
 static clip::Loops loops_of(const std::vector<std::vector<Point>>& rings) {
   clip::Loops loops;
   loops.count = 0;
+  loops.first.assign(rings.size() + 1, 0);
+  for (const auto& ring : rings) loops.corner.resize(loops.corner.size() + ring.size());
   int n = 0;
   for (const auto& ring : rings) {
     loops.first[loops.count++] = n;
@@ -79,6 +81,8 @@ static double area_of(const clip::Pieces& t) {
 // left, together covering the outline less its holes.
 TEST(Triangulate, OutlinesWithHolesGiveAtMostVMinusTwoPlusTwoHTriangles) {
   static clip::Pieces t;
+  clip::size_tables(8, true);
+  clip::size_pieces(&t);
   const std::vector<Point> outer = {{0, 0}, {30, 0}, {30, 30}, {0, 30}};
   const std::vector<Point> hole1 = {{5, 5}, {5, 10}, {10, 10}, {10, 5}};        // clockwise
   const std::vector<Point> hole2 = {{20, 20}, {20, 25}, {22, 27}, {25, 25}, {25, 20}};
@@ -102,6 +106,8 @@ static clip::Point as_is(clip::Point p) { return p; }
 // The two parts of a solid tile it, on a polygon whose edges cross.
 TEST(CutPolygon, InsideAndOutsideTileTheSolidAcrossCrossingEdges) {
   static clip::Pieces in, out;
+  clip::size_tables(4, false);
+  clip::size_pieces(&in), clip::size_pieces(&out);
   const Point bow_tie[] = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
   const Point wall[] = {{-2, 4}, {12, 4}, {12, 6}, {-2, 6}};
   const clip::Polygon tie = {bow_tie, 4, false};
@@ -113,4 +119,95 @@ TEST(CutPolygon, InsideAndOutsideTileTheSolidAcrossCrossingEdges) {
   EXPECT_DOUBLE_EQ(area_of(in) + area_of(out), 28);
   // Each lobe of the tie holds 4.5 of the band below its tip and 4.5 above.
   EXPECT_DOUBLE_EQ(area_of(in), 18);
+}
+
+// Snapping within the tolerance (0.01 here): a solid corner near a polygon
+// corner becomes it; one near an edge is led into that edge; a polygon
+// corner near a solid edge is led into that edge. Farther than the
+// tolerance nothing moves.
+TEST(SnapTogether, LeadsCornersWithinTheToleranceIntoTheOtherOutline) {
+  const Point square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const clip::Polygon polygon = {square, 4, true};
+  static clip::Snapped snapped;
+  clip::size_tables(4, true);
+  clip::size_snapped(4, &snapped);
+  struct Case {
+    std::vector<Point> solid, want_solid, want_polygon;
+  };
+  const Case cases[] = {
+      // a corner 0.005 from the corner (10, 10): it is that corner
+      {{{8, 8}, {10.005, 9.996}, {8, 12}}, {{8, 8}, {10, 10}, {8, 12}}, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+      // corners 0.005 beyond the right edge: the edge runs through them, in order along it
+      {{{10.005, 6}, {14, 6}, {14, 4}, {10.005, 4}}, {{10.005, 6}, {14, 6}, {14, 4}, {10.005, 4}},
+       {{0, 0}, {10, 0}, {10.005, 4}, {10.005, 6}, {10, 10}, {0, 10}}},
+      // a solid edge 0.005 above the bottom edge, past its corner (10, 0): the
+      // corner is led into the solid's edge and the solid's corner into the
+      // polygon's, so the two run along each other from (8, 0.005) to (10, 0)
+      {{{8, 0.005}, {12, 0.005}, {12, 3}}, {{8, 0.005}, {10, 0}, {12, 0.005}, {12, 3}},
+       {{0, 0}, {8, 0.005}, {10, 0}, {10, 10}, {0, 10}}},
+      // 0.02 off: nothing moves
+      {{{10.02, 6}, {14, 6}, {14, 4}, {10.02, 4}}, {{10.02, 6}, {14, 6}, {14, 4}, {10.02, 4}},
+       {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(clip::snap_together(c.solid.data(), static_cast<int>(c.solid.size()), polygon, 0.01, &snapped));
+    std::vector<Point> solid(snapped.solid.begin(), snapped.solid.begin() + snapped.solid_count);
+    std::vector<Point> ring(snapped.polygon.begin(), snapped.polygon.begin() + snapped.polygon_count);
+    auto same = [](const std::vector<Point>& a, const std::vector<Point>& b) {
+      if (a.size() != b.size()) return false;
+      for (size_t i = 0; i < a.size(); i++) {
+        if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(same(solid, c.want_solid)) << c.solid[0].x << " " << c.solid[0].y;
+    EXPECT_TRUE(same(ring, c.want_polygon)) << c.solid[0].x << " " << c.solid[0].y;
+    EXPECT_EQ(snapped.polygon_moved, ring.size() != 4);
+  }
+  // A solid whose corners all snap onto one corner has no area left.
+  const Point speck[] = {{10.001, 10}, {10, 10.001}, {10.002, 10.002}};
+  EXPECT_FALSE(clip::snap_together(speck, 3, polygon, 0.01, &snapped));
+}
+
+// A polygon with far more crossings than the tables were sized for (they
+// hold a simple polygon's): the cut is refused, never written past them (the
+// sanitizer build checks every access).
+TEST(CutPolygon, RefusesACutThatDoesNotFitTheTables) {
+  static clip::Pieces in;
+  clip::size_tables(99, true);
+  clip::size_pieces(&in);
+  std::vector<Point> star;
+  for (int i = 0; i < 99; i++) {
+    double a = 2 * 3.14159265358979 * ((i * 49) % 99) / 99;
+    star.push_back({50 + 40 * std::cos(a), 50 + 40 * std::sin(a)});
+  }
+  const Point floor[] = {{-100, -100}, {200, -100}, {200, 200}, {-100, 200}};
+  const clip::Polygon polygon = {star.data(), 99, false};
+  bool whole = false;
+  EXPECT_FALSE(clip::cut_polygon(floor, 4, polygon, true, as_is, &in, &whole));
+  clip::size_tables(99, false);
+  clip::size_pieces(&in);
+  ASSERT_TRUE(clip::cut_polygon(floor, 4, polygon, true, as_is, &in, &whole));
+  EXPECT_GT(area_of(in), 0);
+}
+
+// Corners of the polygon on a straight run along its boundary, within the
+// tolerance of it, are no corners: the part inside a floor of a square with
+// points clicked on its bottom edge (one 0.001 off the line) is one
+// quadrilateral; without a tolerance the clicked points stay corners.
+TEST(CutPolygon, DropsPolygonCornersOnAStraightRun) {
+  static clip::Pieces in;
+  clip::size_tables(8, true);
+  clip::size_pieces(&in);
+  const Point clicked[] = {{0, 0}, {2, 0}, {4, 0.001}, {6, 0}, {8, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const Point floor[] = {{-10, -10}, {20, -10}, {20, 20}, {-10, 20}};
+  bool whole = false;
+  clip::Polygon polygon = {clicked, 8, true, 0.01};
+  ASSERT_TRUE(clip::cut_polygon(floor, 4, polygon, true, as_is, &in, &whole));
+  EXPECT_EQ(in.count, 1);
+  EXPECT_EQ(in.t[0].count, 4);
+  EXPECT_DOUBLE_EQ(area_of(in), 100);
+  polygon.tolerance = 0;
+  ASSERT_TRUE(clip::cut_polygon(floor, 4, polygon, true, as_is, &in, &whole));
+  EXPECT_GT(in.count, 1);
 }

@@ -27,6 +27,15 @@ def segment_distance(p, q, a, b):
                pt.distance_to_segment(a, p, q), pt.distance_to_segment(b, p, q))
 
 
+def holds(ring, p):
+    """p inside the ring by the even-odd rule."""
+    inside = False
+    for a, b in zip(ring, ring[1:] + ring[:1]):
+        if (a[1] > p[1]) != (b[1] > p[1]) and p[0] < a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]):
+            inside = not inside
+    return inside
+
+
 def nearest_approach(source, ring):
     """How near the figure comes to the outline; None for a kind that no
     change here may alter."""
@@ -35,6 +44,8 @@ def nearest_approach(source, ring):
     if kind == "line" or kind == "sl":
         corners = pt.corners_of(v)
         sides = list(zip(corners, corners[1:] + corners[:1])) if len(corners) > 2 else [corners]
+        if len(corners) > 2 and any(holds(corners, c) for c in ring):
+            return 0.0   # the outline runs through the fill
         return min(segment_distance(p, q, a, b) for p, q in sides for a, b in edges)
     if kind == "pt":
         return pt.distance_to_outline((v[0], v[1]), ring)

@@ -13,6 +13,10 @@ which every figure the program judges is preceded by a z line of its own
 leaves out what passes whole in either mode (round solids, figures of no
 length) and, with ellipses=False, ellipses.
 
+make_snapped_fills_file(seed) gives a drawing of wall fills turned by a
+random angle whose polygon is clicked on a wall's corners and along its
+edges, with fills on the polygon's corners and along its edges.
+
 make_hostile_file(seed) gives a file of extreme numbers instead: subnormals,
 values near the largest double, nearly vertical edges and lines, scales far
 from 1, for the checks that a change alters no byte even at the edges of
@@ -155,6 +159,92 @@ def make_file(seed, vertices, figures=60, tagged=False, ellipses=True):
     tags = Tags(tagged)
     for _ in range(figures):
         figure(rng, corners, lines, tags, ellipses)
+    return ("\r\n".join(lines) + "\r\n").encode("ascii")
+
+
+def g15(v):
+    return "%.15g" % v
+
+
+def turned(points, angle, centre):
+    c, s = math.cos(angle), math.sin(angle)
+    return [(centre[0] + c * (x - centre[0]) - s * (y - centre[1]),
+             centre[1] + s * (x - centre[0]) + c * (y - centre[1])) for x, y in points]
+
+
+def wall_polygon(rng, wall):
+    """A polygon clicked on the wall's corners and along its edges (wall a,
+    b, c, d from its start along the bottom edge): taking its right half,
+    cutting a notch, holding it and sharing its bottom edge, touching its
+    bottom edge from outside, or clicks on its corners, on its edges and
+    about it, in turn round their middle."""
+    a, b, c, d = wall
+    def at(u, v):   # u along the wall (0..1), v across it (0..1)
+        return (a[0] + u * (b[0] - a[0]) + v * (d[0] - a[0]), a[1] + u * (b[1] - a[1]) + v * (d[1] - a[1]))
+    u, w = sorted(rng.uniform(0.1, 0.9) for _ in range(2))
+    roll = rng.random()
+    if roll < 0.2:
+        return [at(u, 0), b, c, at(u, 1)]
+    if roll < 0.4:
+        return [at(u, 1), at(u, 0.5), at(w, 0.5), at(w, 1)] + ([at(w, 3), at(u, 3)] if rng.random() < 0.5 else [])
+    if roll < 0.55:
+        return [a, b, at(1, 4), at(0, 4)]
+    if roll < 0.7:
+        return [at(u, 0), at(w, 0), at(w, -2), at(u, -2)]
+    spots = [rng.choice(wall) for _ in range(rng.randint(1, 3))]
+    spots += [at(rng.uniform(0, 1), rng.choice([0, 1])) for _ in range(rng.randint(1, 4))]
+    spots += [at(rng.uniform(-0.5, 1.5), rng.uniform(-3, 4)) for _ in range(rng.randint(2, 5))]
+    mx, my = sum(x for x, _ in spots) / len(spots), sum(y for _, y in spots) / len(spots)
+    return sorted(set(spots), key=lambda p: math.atan2(p[1] - my, p[0] - mx))
+
+
+def make_snapped_fills_file(seed):
+    """A drawing of wall fills turned by a random angle, its erase polygon
+    clicked on one wall's corners and along its edges, with fills on the
+    polygon's corners, thin fills along an edge within the tolerance, fills
+    with a corner a fraction of the tolerance off an edge, other walls about
+    and sometimes a floor under all. Every number as the host writes it
+    ("%.15g"), every fill tagged with a z line of its own."""
+    rng = random.Random(seed)
+    scale = rng.choice([1.0, 100.0])
+    length, width = (1000.0, 120.0) if scale == 100 else (10.0, 1.2)
+    tol = 0.00032 * scale
+    walls = [[(0, 0), (length, 0), (length, width), (0, width)]]
+    for _ in range(rng.randint(1, 3)):
+        x, y = rng.uniform(-length, length), rng.uniform(-length, length)
+        walls.append([(x, y), (x + length, y), (x + length, y + width), (x, y + width)])
+    angle = rng.choice([0.0, math.radians(30), math.radians(37.3), rng.uniform(0, 2 * math.pi)])
+    centre = (0.3 * length, 0.2 * length)
+    walls = [[(float(g15(x)), float(g15(y))) for x, y in turned(w, angle, centre)] for w in walls]
+    ring = [(float(g15(x)), float(g15(y))) for x, y in wall_polygon(rng, walls[0])]
+    lines = ["hq", "hs " + " ".join([g15(scale)] * 16)]
+    for k, (x, y) in enumerate(ring, 1):
+        lines.append("%-6s%s %s" % ("hp%d%s" % (k, "-" if k > 1 else " "), g15(x), g15(y)))
+    lines += ["lg0", "lc2", "lt1", "#", "lc10 8421504"]
+    fills = list(walls)
+    if rng.random() < 0.3:
+        far = 3 * length
+        fills.append(turned([(-far, -far), (far, -far), (far, far), (-far, far)], angle, centre))
+    n = len(ring)
+    for _ in range(rng.randint(2, 6)):
+        k = rng.randrange(n)
+        p, q, r = ring[k], ring[(k + 1) % n], ring[(k + 2) % n]
+        dx, dy = q[0] - p[0], q[1] - p[1]
+        norm = math.hypot(dx, dy) or 1.0
+        off = tol * rng.choice([0.3, 0.5, -0.5, 0.9, 2]) / norm
+        roll = rng.random()
+        if roll < 0.35:     # on three of the polygon's corners
+            fills.append([p, q, r])
+        elif roll < 0.6:    # a thin fill along an edge, within the tolerance of it
+            fills.append([p, q, (q[0] - off * dy, q[1] + off * dx), (p[0] - off * dy, p[1] + off * dx)])
+        else:               # a wall along an edge, its near side a fraction of the tolerance off it
+            t0, t1, side = rng.uniform(-0.3, 0.5), rng.uniform(0.5, 1.3), rng.choice([-1, 1]) * width / norm
+            near = [(p[0] + t * dx - off * dy, p[1] + t * dy + off * dx) for t in (t0, t1)]
+            fills.append(near + [(x - side * dy, y + side * dx) for x, y in near[::-1]])
+    tags = Tags(True)
+    for fill in fills:
+        tags.put(lines)
+        lines.append("sl " + " ".join(g15(v) for p in fill for v in p))
     return ("\r\n".join(lines) + "\r\n").encode("ascii")
 
 

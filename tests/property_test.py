@@ -7,7 +7,11 @@ a line from the two runs tile the line, the arcs of a circle tile its range,
 the triangles of a filled triangle or quadrilateral tile it (each a true
 triangle or convex quadrilateral, none overlapping another, their areas
 adding up to the solid's), and each point, text and round fill comes back
-from exactly one run.
+from exactly one run. A quarter of the files are drawings of wall fills
+turned by random angles whose polygon is clicked on a wall's corners and
+along its edges: a fill that lies along the outline within the tolerance
+comes back whole from both runs, and the pieces of any other tile it as it was
+snapped to the polygon (within the tolerance of its outline).
 
 Usage: property_test.py PROGRAM [FILES]
 """
@@ -233,7 +237,8 @@ def is_bow_tie_or_flat(ring):
     if len(ring) == 4 and (segments_cross(*ring[0:2], *ring[2:4]) or
                            segments_cross(ring[1], ring[2], ring[3], ring[0])):
         return True
-    return area(ring) == 0
+    exact = [(fractions.Fraction(x), fractions.Fraction(y)) for x, y in ring]
+    return area(exact) == 0
 
 
 def is_convex(ring):
@@ -291,14 +296,56 @@ def is_simple(ring):
     return True
 
 
-def solid_problem(source, outs, tolerance, polygon_is_simple):
-    """A solid comes back whole from both runs only when it cannot be cut:
-    its edges cross, it has no area, or (where the cut of a polygon whose
-    edges cross each other cannot be made consistent) it is judged whole."""
+def distance2_to_segment(p, a, b):
+    dx, dy, px, py = b[0] - a[0], b[1] - a[1], p[0] - a[0], p[1] - a[1]
+    len2 = dx * dx + dy * dy
+    t = 0.0 if len2 == 0 else max(0.0, min(1.0, (px * dx + py * dy) / len2))
+    return (px - t * dx) ** 2 + (py - t * dy) ** 2
+
+
+def is_thin_along_outline(ring, edges, tolerance):
+    """The fill lies along the outline within the tolerance (on the
+    boundary), and stays in both runs: every corner within it of one edge,
+    or thinner than it (no disc of radius tolerance fits in it, as twice its
+    area below tolerance times its perimeter shows) with each of its edges
+    along the outline: divided at the polygon's corners near it, each part
+    with both ends near one edge."""
+    polygon = [a for a, _ in edges]
+    def near(p, a, b):
+        return distance2_to_segment(p, a, b) < tolerance ** 2
+    if any(all(near(p, a, b) for p in ring) for a, b in edges):
+        return True
+    perimeter = sum(math.dist(p, q) for p, q in zip(ring, ring[1:] + ring[:1]))
+    if not 2 * abs(area(ring)) < tolerance * perimeter:
+        return False
+    for p, q in zip(ring, ring[1:] + ring[:1]):
+        dx, dy = q[0] - p[0], q[1] - p[1]
+        len2 = dx * dx + dy * dy
+        ts = sorted({0.0, 1.0} | {((c[0] - p[0]) * dx + (c[1] - p[1]) * dy) / len2 for c in polygon
+                                 if near(c, p, q)})
+        ts = [t for t in ts if 0 <= t <= 1]
+        points = [(p[0] + t * dx, p[1] + t * dy) for t in ts]
+        if not all(any(near(u, a, b) and near(v, a, b) for a, b in edges) for u, v in zip(points, points[1:])):
+            return False
+    return True
+
+
+def solid_problem(source, outs, tolerance, polygon_is_simple, edges):
+    """A solid comes back whole from both runs only when it lies along the
+    outline within the tolerance or cannot be cut: its edges cross, it has
+    no area, or (where the cut of a polygon whose edges cross each other
+    cannot be made consistent) it is judged whole. A thin solid along an
+    edge must come back whole from both."""
     ring = corners_of(kind_and_numbers(source)[1])
     whole = [outs[0].count(source), outs[1].count(source)]
+    # Judged with a hair less and a hair more than the tolerance: rounding at
+    # its very edge may fall either way.
+    thin = is_thin_along_outline(ring, edges, tolerance * (1 - 1e-6))
+    maybe_thin = is_thin_along_outline(ring, edges, tolerance * (1 + 1e-6))
+    if thin and whole != [1, 1]:
+        return "lies along the outline within the tolerance but does not come back whole from both runs"
     if whole == [1, 1]:
-        if is_bow_tie_or_flat(ring) or not polygon_is_simple():
+        if maybe_thin or is_bow_tie_or_flat(ring) or not polygon_is_simple():
             return None
         return "comes back whole from both runs"
     pieces = [corners_of(kind_and_numbers(r)[1]) for r in outs[0] + outs[1] if r != source]
@@ -323,7 +370,7 @@ def figure_problem(source, outs, tolerance, polygon_is_simple, ring):
     kind, v = kind_and_numbers(source)
     both = outs[0] + outs[1]
     if kind == "sl" and len(v) in (6, 8):
-        return solid_problem(source, outs, tolerance, polygon_is_simple)
+        return solid_problem(source, outs, tolerance, polygon_is_simple, ring)
     if kind == "line" or (kind == "sl" and len(v) == 4):
         ok = lines_tile(v, [[kind_and_numbers(r)[1] for r in out] for out in outs], ring, tolerance)
         return None if ok else "the pieces do not tile the line"
@@ -385,8 +432,10 @@ def main():
         drawn = seed % 4 == 3
         if drawn:
             data = gen_exchange.make_drawn_file(seed)
-        elif seed % 2:
+        elif seed % 4 == 2:
             data = gen_exchange.make_snapped_file(seed)
+        elif seed % 4 == 1:
+            data = gen_exchange.make_snapped_fills_file(seed)
         else:
             data = gen_exchange.make_file(seed, 3 + seed % 97, tagged=True)
         text = data.decode("ascii").split("\r\n")

@@ -2,8 +2,12 @@
 // larger polygon: the part of it inside, or outside, as closed loops
 // and then as triangles that tile it. Which side of a line a point lies on
 // is decided exactly, so the loops are the same on every platform; only the
-// crossing points are rounded. Depends on exact/ only.
+// crossing points are rounded. The tables of a cut are sized once per run
+// for the polygon at hand (size_tables); a cut that would not fit in them is
+// refused, never written past them. Depends on exact/ only.
 #pragma once
+
+#include <vector>
 
 namespace clip {
 
@@ -11,23 +15,37 @@ struct Point {
   double x, y;
 };
 
-constexpr int kMostSolidCorners = 4;
-constexpr int kMostOutlineCorners = 128;   // of the cutting polygon
-// A cut has at most the solid's corners, the outline's corners and one
-// crossing for each pair of edges as loop corners; its triangles number at
-// most the corners plus two for each hole.
-constexpr int kMostCorners = kMostSolidCorners + kMostOutlineCorners * (1 + kMostSolidCorners);
-constexpr int kMostPieces = kMostCorners + 8;
+constexpr int kMostSolidCorners = 4;   // of a fill as the drawing gives it
+// No table of a cut holds more entries than this, whatever the polygon (a
+// star of 99 points needs some 36 000 splits): a cut that needs more is
+// refused and its solid judged whole. Tables that large take some 100 MB.
+constexpr int kMostTableEntries = 1 << 18;
+// A solid takes at most this many of the polygon's corners into its edges
+// when the two are snapped together; one that would take more is judged
+// whole.
+constexpr int kMostLedCorners = 32;
 
 struct Piece {
   int count;    // 3, a triangle, or 4, a convex quadrilateral
   Point p[4];   // counter-clockwise
 };
 
+// Triangles and quadrilaterals of a part: t[0..count-1]; t.size() is the
+// room, given by its owner (size_pieces), never grown by a cut.
 struct Pieces {
   int count;
-  Piece t[kMostPieces];
+  std::vector<Piece> t;
 };
+
+// Sizes every table of the cuts for polygons of up to polygon_corners
+// corners cutting solids of up to kMostSolidCorners, the polygon taking up
+// to kMostSolidCorners more where they are snapped together and the solid up
+// to kMostLedCorners: once per run, at set-up. A polygon whose edges cross
+// (polygon_is_simple false) has room for one crossing for each pair of its
+// edges.
+void size_tables(int polygon_corners, bool polygon_is_simple);
+// Gives pieces room for any cut the tables of size_tables can hold.
+void size_pieces(Pieces* pieces);
 
 enum Location { kOutside = 0, kInside = 1, kOnBoundary = 2 };
 
@@ -52,6 +70,10 @@ bool is_simple(const Point* ring, int n);
 // onto each other, or others that meet.
 bool do_ring_edges_clash(const Point* ring, int n, int i, int j);
 double signed_area(const Point* ring, int n);   // positive when counter-clockwise
+// The squared distance from q to the segment a-b, worked out about a; *t
+// (when t is given) where along a-b the nearest point lies, 0 at a, 1 at b.
+// A tolerance's measure, not an exact predicate.
+double distance2_to_segment(Point a, Point b, Point q, double* t);
 
 // The part of the simple polygon s[0..ns-1] (either turn, non-zero area)
 // inside (inside true) or outside the polygon p[0..np-1], whose area is
@@ -64,25 +86,52 @@ double signed_area(const Point* ring, int n);   // positive when counter-clockwi
 // that knows p to be simple says so and spares the search for crossings of
 // p's own edges. *whole is set when the part is all of s: s lies wholly on
 // that side, and the other side's part is empty.
+// The cutting polygon: corner[0..count-1]; is_simple when no two of its
+// edges meet but neighbours at their corner; tolerance (drawing units, 0
+// for none) the distance within which a loop corner on the straight line
+// between its neighbours is no corner.
 struct Polygon {
   const Point* corner;
   int count;
   bool is_simple;
+  double tolerance = 0;
 };
 bool cut_polygon(const Point* s, int ns, const Polygon& p, bool inside, Point (*place)(Point),
                  Pieces* out, bool* whole);
 
+// A solid and the polygon snapped together within a tolerance (snap.cpp
+// tells how): solid[0..solid_count-1] and polygon[0..polygon_count-1];
+// polygon_moved when corners of the solid were led into the polygon's edges.
+// The room of both is given by size_snapped.
+struct Snapped {
+  std::vector<Point> solid, polygon;
+  int solid_count, polygon_count;
+  bool polygon_moved;
+};
+void size_snap(int polygon_corners);   // the snapping's scratch (size_tables calls it)
+void size_snapped(int polygon_corners, Snapped* snapped);
+// Snaps the solid s[0..ns-1] (at most kMostSolidCorners corners) and the
+// polygon p together within tolerance, drawing units. False when the
+// snapped solid is no simple polygon of non-zero area (it lies within the
+// tolerance of the outline, or folds onto itself there).
+bool snap_together(const Point* s, int ns, const Polygon& p, double tolerance, Snapped* out);
+
 // Loops, as the cut hands them to the triangulation: corners of loop k are
 // corner[first[k]] up to corner[first[k + 1]], outlines counter-clockwise and
 // holes clockwise.
+// first has room for one more entry than loops may be; corner's size is the
+// room for corners. Both are sized by their owner.
 struct Loops {
   int count;
-  int first[kMostCorners + 1];
-  Point corner[kMostCorners];
+  std::vector<int> first;
+  std::vector<Point> corner;
 };
 // Triangles that tile the loops: each hole joined to the outline around it
 // by a bridge, then ears cut off. False when no ear can be found.
 bool triangulate(const Loops& loops, Pieces* out);
+// Sizes the triangulation's ring for loops of up to corners corners in all
+// (size_tables calls it).
+void size_triangulation(int corners);
 // Each two triangles in a row that share an edge and together make a
 // strictly convex quadrilateral become that quadrilateral, from the first
 // on: a rectangle cut off a wall comes back as one piece.

@@ -22,17 +22,13 @@
 // the cut is then refused rather than guessed. So is a stretch that three or
 // more edges of p cover.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstdint>
 
 #include "clip.h"
 
 namespace clip {
-
-constexpr int kMostNodes = kMostCorners;
-constexpr int kMostSplits = 2 * (kMostSolidCorners + kMostOutlineCorners) +
-                            4 * kMostSolidCorners * kMostOutlineCorners;
-constexpr int kMostFragments = kMostSplits;
-constexpr int kMostAlong = kMostSolidCorners * kMostOutlineCorners;
 
 // One split point on an edge: edges 0..ns-1 are s's, ns.. p's; t orders the
 // points along the edge (its start -inf, its end +inf).
@@ -42,33 +38,84 @@ struct Split {
   int node;
 };
 
-// The tables of one cut, filled anew by cut_polygon.
+// The tables of one cut, sized by size_tables and filled anew by
+// cut_polygon. Counts say how much of each table is in use, the tables'
+// sizes how much room there is; full is set when a write found no room, and
+// the cut is then refused.
 struct Cut {
   const Point* s;
   const Point* p;
   int ns, np;
   bool inside;              // the part asked for: inside p, or outside
   Point (*place)(Point);    // where a crossing point stands
-  Point node[kMostNodes];   // the distinct points, by exact coordinates
+  std::vector<Point> node;  // the distinct points, by exact coordinates
   int node_count;
-  int s_node[kMostSolidCorners], p_node[kMostOutlineCorners];
-  Split split[kMostSplits];
+  std::vector<int> s_node, p_node;   // each corner's node
+  std::vector<Split> split;
   int split_count;
-  int along_s[kMostAlong], along_p[kMostAlong];   // s edge and p edge on one line
+  std::vector<int> along_s, along_p;   // s edge and p edge on one line
   int along_count;
-  int from[kMostFragments], to[kMostFragments], next_out[kMostFragments];
-  bool used[kMostFragments];
+  std::vector<int> from, to, next_out;   // fragments kept: ends, next leaving from
+  std::vector<bool> used;
   int fragment_count;
   int s_fragments, s_fragments_kept;   // of s's edges: all, and those kept
-  int out_head[kMostNodes];   // first fragment leaving each node
+  std::vector<int> out_head;   // first fragment leaving each node
+  std::vector<int> near;       // scratch: edges of p near s
+  std::vector<Point> turned;   // s taken counter-clockwise
+  bool full;
 };
 
 static Cut cut;
+static Loops loops, straight;   // as linked, and without corners on straight runs
+
+static int table_room(int64_t entries) {
+  return static_cast<int>(std::min<int64_t>(std::max<int64_t>(entries, 1), kMostTableEntries));
+}
+
+// Each edge of the solid may cross each edge of the polygon. The edges of a
+// simple polygon meet only where neighbours share a corner, each pair
+// offering it again, and the few more that snapping leads a solid's
+// corners into; those of any other may cross for every pair.
+void size_tables(int polygon_corners, bool polygon_is_simple) {
+  int64_t ns = kMostSolidCorners + std::min(polygon_corners, kMostLedCorners);
+  int64_t np = polygon_corners + kMostSolidCorners;
+  int64_t pairs = ns * np + (polygon_is_simple ? 2 * np : np * (np - 1) / 2);
+  int nodes = table_room(ns + np + pairs), splits = table_room(2 * (ns + np) + 4 * pairs);
+  cut.node.assign(nodes, {0, 0});
+  cut.out_head.assign(nodes, -1);
+  cut.s_node.assign(ns, 0), cut.turned.assign(ns, {0, 0});
+  cut.p_node.assign(np, 0), cut.near.assign(np, 0);
+  cut.split.assign(splits, {0, 0, 0});
+  cut.along_s.assign(table_room(ns * np), 0), cut.along_p.assign(table_room(ns * np), 0);
+  cut.from.assign(splits, 0), cut.to.assign(splits, 0), cut.next_out.assign(splits, 0);
+  cut.used.assign(splits, false);
+  loops.first.assign(splits + 1, 0);
+  loops.corner.assign(splits, {0, 0});
+  straight.first.assign(splits + 1, 0);
+  straight.corner.assign(splits, {0, 0});
+  size_triangulation(splits);
+  size_snap(polygon_corners);
+}
+
+// A loop corner is a kept fragment's start, and every loop has three
+// fragments or more: so at most one piece a corner, and two for each hole.
+void size_pieces(Pieces* pieces) {
+  pieces->count = 0;
+  pieces->t.assign(cut.from.size() + 2 * (cut.from.size() / 3 + 1), Piece{});
+}
+
+static bool has_room(int count, size_t room) {
+  if (static_cast<size_t>(count) < room) return true;
+  cut.full = true;
+  return false;
+}
 
 static int node_at(Point q) {
   for (int i = 0; i < cut.node_count; i++) {
     if (cut.node[i].x == q.x && cut.node[i].y == q.y) return i;
   }
+  if (!has_room(cut.node_count, cut.node.size())) return 0;
+  assert(cut.node_count < static_cast<int>(cut.node.size()));
   cut.node[cut.node_count] = q;
   return cut.node_count++;
 }
@@ -87,6 +134,8 @@ static void add_split(int e, int node) {
   double t = (q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y);
   if (node == start_node(e)) t = -HUGE_VAL;
   if (node == end_node(e)) t = HUGE_VAL;
+  if (!has_room(cut.split_count, cut.split.size())) return;
+  assert(cut.split_count < static_cast<int>(cut.split.size()));
   cut.split[cut.split_count++] = {e, t, node};
 }
 
@@ -95,6 +144,17 @@ static bool do_boxes_meet(Point a, Point b, Point c, Point d) {
              std::min(std::max(a.x, b.x), std::max(c.x, d.x)) &&
          std::max(std::min(a.y, b.y), std::min(c.y, d.y)) <=
              std::min(std::max(a.y, b.y), std::max(c.y, d.y));
+}
+
+// A crossing with a level edge c-d has that edge's y, with an upright edge
+// its x, exactly: worked out along a-b it may miss it by a rounding
+// that the written digits keep (a crossing at y = 0 would be written as
+// -5.4e-20).
+// (Along a-b itself a level or upright edge keeps its coordinate already.)
+static Point on_level_or_upright(Point c, Point d, Point q) {
+  if (c.y == d.y) q.y = c.y;
+  if (c.x == d.x) q.x = c.x;
+  return q;
 }
 
 // Where edges es and ep meet: a corner of one on the other splits the other
@@ -106,7 +166,10 @@ static bool meet_edges(int es, int ep) {
   if (!do_boxes_meet(a, b, c, d)) return true;
   int o1 = orient(a, b, c), o2 = orient(a, b, d);
   if (o1 == 0 && o2 == 0) {
-    if (es < cut.ns) cut.along_s[cut.along_count] = es, cut.along_p[cut.along_count++] = ep;
+    if (es < cut.ns && has_room(cut.along_count, cut.along_s.size())) {
+      assert(cut.along_count < static_cast<int>(cut.along_s.size()));
+      cut.along_s[cut.along_count] = es, cut.along_p[cut.along_count++] = ep;
+    }
     if (is_within_span(a, b, c)) add_split(es, start_node(ep));
     if (is_within_span(a, b, d)) add_split(es, end_node(ep));
     if (is_within_span(c, d, a)) add_split(ep, start_node(es));
@@ -124,7 +187,8 @@ static bool meet_edges(int es, int ep) {
   double d1 = (d.x - c.x) * (a.y - c.y) - (d.y - c.y) * (a.x - c.x);
   double d2 = (d.x - c.x) * (b.y - c.y) - (d.y - c.y) * (b.x - c.x);
   double t = d1 / (d1 - d2);
-  Point q = cut.place({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+  Point q = on_level_or_upright(c, d, {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+  q = cut.place(q);
   if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
   int node = node_at(q);
   add_split(es, node);
@@ -140,13 +204,14 @@ static bool split_crossing_edges() {
     x0 = std::min(x0, cut.s[i].x), x1 = std::max(x1, cut.s[i].x);
     y0 = std::min(y0, cut.s[i].y), y1 = std::max(y1, cut.s[i].y);
   }
-  int near[kMostOutlineCorners], n = 0;
+  int n = 0;
+  assert(cut.np <= static_cast<int>(cut.near.size()));
   for (int k = 0; k < cut.np; k++) {
-    if (do_boxes_meet(edge_start(cut.ns + k), edge_end(cut.ns + k), {x0, y0}, {x1, y1})) near[n++] = cut.ns + k;
+    if (do_boxes_meet(edge_start(cut.ns + k), edge_end(cut.ns + k), {x0, y0}, {x1, y1})) cut.near[n++] = cut.ns + k;
   }
   for (int i = 0; i < n; i++) {
     for (int j = i + 1; j < n; j++) {
-      if (!meet_edges(near[i], near[j])) return false;
+      if (!meet_edges(cut.near[i], cut.near[j])) return false;
     }
   }
   return true;
@@ -169,6 +234,8 @@ static int edge_along(int e, int u, int v) {
 }
 
 static void keep_fragment(int u, int v) {
+  if (!has_room(cut.fragment_count, cut.from.size())) return;
+  assert(cut.fragment_count < static_cast<int>(cut.from.size()));
   int f = cut.fragment_count++;
   cut.from[f] = u, cut.to[f] = v, cut.used[f] = false;
   cut.next_out[f] = cut.out_head[u];
@@ -235,7 +302,7 @@ static bool is_split_before(const Split& a, const Split& b) {
 }
 
 static bool keep_fragments() {
-  std::sort(cut.split, cut.split + cut.split_count, is_split_before);
+  std::sort(cut.split.begin(), cut.split.begin() + cut.split_count, is_split_before);
   for (int i = 0; i + 1 < cut.split_count; i++) {
     const Split &a = cut.split[i], &b = cut.split[i + 1];
     if (a.edge != b.edge || a.node == b.node) continue;
@@ -282,10 +349,13 @@ static bool link_loops(Loops* loops) {
   int corners = 0;
   for (int start = 0; start < cut.fragment_count; start++) {
     if (cut.used[start]) continue;
+    assert(loops->count + 1 < static_cast<int>(loops->first.size()));
     loops->first[loops->count++] = corners;
     int f = start;
     for (;;) {
       cut.used[f] = true;
+      // Each fragment is used once, so the corners never outnumber them.
+      assert(corners < static_cast<int>(loops->corner.size()));
       loops->corner[corners++] = cut.node[cut.from[f]];
       if (cut.to[f] == cut.from[start]) break;
       f = choose_next(cut.to[f], cut.from[f]);
@@ -306,24 +376,78 @@ static double loops_area(const Loops& loops, double* magnitude) {
   double sum = 0;
   *magnitude = 0;
   for (int k = 0; k < loops.count; k++) {
-    double a = signed_area(loops.corner + loops.first[k], loops.first[k + 1] - loops.first[k]);
+    double a = signed_area(loops.corner.data() + loops.first[k], loops.first[k + 1] - loops.first[k]);
     sum += a, *magnitude += std::fabs(a);
   }
   return sum;
 }
 
-static Loops loops;
+static bool is_corner_of(const Point* ring, int n, Point q) {
+  for (int i = 0; i < n; i++) {
+    if (ring[i].x == q.x && ring[i].y == q.y) return true;
+  }
+  return false;
+}
+
+// A corner of the solid's own outline, which no point of the polygon's
+// boundary was snapped onto: the drawing's shape, kept as it is.
+static bool is_solid_own_corner(Point q) {
+  return is_corner_of(cut.s, cut.ns, q) && !is_corner_of(cut.p, cut.np, q);
+}
+
+// A corner of the polygon on a loop that runs along the polygon's boundary
+// there (neither neighbour is one of the solid's own corners), within the
+// tolerance of the straight segment between its neighbours (a point clicked
+// on a straight run, or the tip of a spike thinner than the tolerance), is
+// no corner of the part: it goes, and its neighbours are looked at again.
+// The solid's own corners and the crossings stay, so the two parts still
+// share the boundary between them; a triangle keeps its corners.
+static void drop_straight_corners(const Loops& from, double tolerance, Loops* to) {
+  double tol2 = tolerance * tolerance;
+  to->count = 0;
+  int corners = 0;
+  for (int k = 0; k < from.count; k++) {
+    Point* c = to->corner.data() + corners;
+    int n = from.first[k + 1] - from.first[k];
+    std::copy(from.corner.begin() + from.first[k], from.corner.begin() + from.first[k + 1], c);
+    for (int i = 0; n > 3 && i < n;) {
+      Point a = c[(i + n - 1) % n], b = c[i], d = c[(i + 1) % n];
+      bool straight = distance2_to_segment(a, d, b, nullptr) < tol2 || (a.x == b.x && a.y == b.y);
+      bool along = is_corner_of(cut.p, cut.np, b) && !is_solid_own_corner(a) && !is_solid_own_corner(d);
+      if (!straight || !along) {
+        i++;
+        continue;
+      }
+      std::copy(c + i + 1, c + n, c + i);
+      n--;
+      i = i > 0 ? i - 1 : 0;
+    }
+    to->first[to->count++] = corners;
+    corners += n;
+  }
+  to->first[to->count] = corners;
+}
+
+// Triangles for the loops, checked: they must cover what the loops enclose;
+// anything else means a loop that crosses itself.
+static bool triangulate_checked(const Loops& rings, Pieces* out) {
+  if (!triangulate(rings, out)) return false;
+  double magnitude, area = loops_area(rings, &magnitude);
+  return !(std::fabs(pieces_area(*out) - area) > 1e-9 * magnitude);
+}
 
 bool cut_polygon(const Point* s_given, int ns, const Polygon& polygon, bool inside, Point (*place)(Point),
                  Pieces* out, bool* whole) {
   const Point* p = polygon.corner;
   int np = polygon.count;
+  if (ns > static_cast<int>(cut.turned.size()) || np > static_cast<int>(cut.p_node.size())) return false;
   // The solid is taken counter-clockwise, its area on the left of its edges.
-  Point s[kMostSolidCorners];
+  Point* s = cut.turned.data();
   bool turned = signed_area(s_given, ns) < 0;
   for (int i = 0; i < ns; i++) s[i] = s_given[turned ? ns - 1 - i : i];
   cut.s = s, cut.p = p, cut.ns = ns, cut.np = np, cut.inside = inside, cut.place = place;
   cut.node_count = cut.split_count = cut.along_count = cut.fragment_count = 0;
+  cut.full = false;
   cut.s_fragments = cut.s_fragments_kept = 0;
   for (int i = 0; i < ns; i++) cut.s_node[i] = node_at(s[i]);
   for (int k = 0; k < np; k++) cut.p_node[k] = node_at(p[k]);
@@ -334,13 +458,19 @@ bool cut_polygon(const Point* s_given, int ns, const Polygon& polygon, bool insi
     }
   }
   if (!polygon.is_simple && !split_crossing_edges()) return false;
-  std::fill(cut.out_head, cut.out_head + cut.node_count, -1);
-  if (!keep_fragments() || !link_loops(&loops) || !triangulate(loops, out)) return false;
+  if (cut.full) return false;
+  std::fill(cut.out_head.begin(), cut.out_head.begin() + cut.node_count, -1);
+  if (!keep_fragments() || cut.full || !link_loops(&loops)) return false;
   *whole = cut.s_fragments_kept == cut.s_fragments && cut.fragment_count == cut.s_fragments_kept;
-  // The triangles must cover what the loops enclose; anything else means a
-  // loop that crosses itself.
-  double magnitude, area = loops_area(loops, &magnitude);
-  if (std::fabs(pieces_area(*out) - area) > 1e-9 * magnitude) return false;
+  // Where the loops without their straight corners cannot be tiled (a corner
+  // that went was needed to keep a loop clear of another), they are tiled
+  // as linked.
+  bool tiled = false;
+  if (polygon.tolerance > 0) {
+    drop_straight_corners(loops, polygon.tolerance, &straight);
+    tiled = triangulate_checked(straight, out);
+  }
+  if (!tiled && !triangulate_checked(loops, out)) return false;
   join_quadrilaterals(out);
   return true;
 }

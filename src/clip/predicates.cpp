@@ -137,9 +137,24 @@ bool is_simple(const Point* ring, int n) {
   return true;
 }
 
+double distance2_to_segment(Point a, Point b, Point q, double* t) {
+  double dx = b.x - a.x, dy = b.y - a.y, qx = q.x - a.x, qy = q.y - a.y;
+  double len2 = dx * dx + dy * dy;
+  double along = len2 > 0 ? std::min(1.0, std::max(0.0, (qx * dx + qy * dy) / len2)) : 0;
+  double ex = qx - along * dx, ey = qy - along * dy;
+  if (t) *t = along;
+  return ex * ex + ey * ey;
+}
+
+// Summed about the ring's first corner: the products are then of the
+// ring's own size, not of its distance from the drawing's origin, and a
+// small loop far out keeps its area (and sign).
 double signed_area(const Point* ring, int n) {
-  double twice = 0;
-  for (int i = 0, j = n - 1; i < n; j = i++) twice += ring[j].x * ring[i].y - ring[i].x * ring[j].y;
+  double twice = 0, x0 = ring[0].x, y0 = ring[0].y;
+  for (int i = 0, j = n - 1; i < n; j = i++) {
+    double xj = ring[j].x - x0, yj = ring[j].y - y0, xi = ring[i].x - x0, yi = ring[i].y - y0;
+    twice += xj * yi - xi * yj;
+  }
   return twice / 2;
 }
 

@@ -8,26 +8,45 @@
 // out without a triangle. A ring of V corners with H holes gives at most
 // V - 2 + 2H triangles.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "clip.h"
 
 namespace clip {
 
-constexpr int kMostRing = kMostCorners + 2 * kMostCorners / 3 + 2;
-
+// The ring being cut into ears: pt[0..count-1], then linked through prev and
+// next as ears go. Its room (pt's size) is set by size_triangulation.
 struct Ring {
   int count;
-  Point pt[kMostRing];
-  int prev[kMostRing], next[kMostRing];
+  std::vector<Point> pt;
+  std::vector<int> prev, next;
+};
+
+// The loops' scratch, sized with the ring: the outline that owns each hole,
+// the holes of one outline, and the rings a bridge must keep clear of.
+struct HoleTables {
+  std::vector<int> owner, holes, sizes;
+  std::vector<const Point*> waiting;
 };
 
 static Ring ring;
+static HoleTables hole_tables;
+
+// A ring is one outline and its holes, each hole walked there and back
+// along its bridge: at most the corners and two more for each hole, and a
+// loop has three corners or more.
+void size_triangulation(int corners) {
+  size_t room = corners + 2 * (corners / 3 + 1);
+  ring.pt.assign(room, {0, 0}), ring.prev.assign(room, 0), ring.next.assign(room, 0);
+  hole_tables.owner.assign(corners + 1, 0), hole_tables.holes.assign(corners + 1, 0);
+  hole_tables.sizes.assign(corners + 2, 0), hole_tables.waiting.assign(corners + 2, nullptr);
+}
 
 static bool same_point(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
 static int loop_size(const Loops& loops, int k) { return loops.first[k + 1] - loops.first[k]; }
-static const Point* loop_start(const Loops& loops, int k) { return loops.corner + loops.first[k]; }
+static const Point* loop_start(const Loops& loops, int k) { return loops.corner.data() + loops.first[k]; }
 static double loop_area(const Loops& loops, int k) {
   return signed_area(loop_start(loops, k), loop_size(loops, k));
 }
@@ -79,7 +98,7 @@ static bool join_hole(const Point* hole, int n, const Point* const* waiting, con
   for (int i = 1; i < n; i++) {
     if (hole[i].x > hole[m].x || (hole[i].x == hole[m].x && hole[i].y > hole[m].y)) m = i;
   }
-  if (ring.count + n + 2 > kMostRing) return false;
+  if (ring.count + n + 2 > static_cast<int>(ring.pt.size())) return false;
   int best = -1;
   for (int v = 0; v < ring.count; v++) {
     if (best >= 0 && distance2(ring.pt[v], hole[m]) >= distance2(ring.pt[best], hole[m])) continue;
@@ -88,7 +107,7 @@ static bool join_hole(const Point* hole, int n, const Point* const* waiting, con
     if (sees) best = v;
   }
   if (best < 0) return false;
-  std::copy_backward(ring.pt + best + 1, ring.pt + ring.count, ring.pt + ring.count + n + 2);
+  std::copy_backward(ring.pt.data() + best + 1, ring.pt.data() + ring.count, ring.pt.data() + ring.count + n + 2);
   for (int i = 0; i <= n; i++) ring.pt[best + 1 + i] = hole[(m + i) % n];
   ring.pt[best + n + 2] = ring.pt[best];
   ring.count += n + 2;
@@ -124,7 +143,7 @@ static bool cut_ears(Pieces* out) {
     bool ear = !flat && turn > 0 && (n == 3 || is_ear(b));
     if (flat || ear) {
       if (ear) {
-        if (out->count == kMostPieces) return false;
+        if (out->count == static_cast<int>(out->t.size())) return false;
         out->t[out->count++] = {3, {ring.pt[a], ring.pt[b], ring.pt[c], {0, 0}}};
       }
       take_out(b);
@@ -141,7 +160,8 @@ bool triangulate(const Loops& loops, Pieces* out) {
   out->count = 0;
   // Each hole belongs to the smallest outline around it, found once; a hole
   // that none holds means the loops are wrong.
-  static int owner[kMostCorners];
+  if (loops.count >= static_cast<int>(hole_tables.owner.size())) return false;
+  int* owner = hole_tables.owner.data();
   for (int k = 0; k < loops.count; k++) {
     owner[k] = loop_area(loops, k) < 0 ? outline_around(loops, k) : -1;
     if (loop_area(loops, k) < 0 && owner[k] < 0) return false;
@@ -149,10 +169,12 @@ bool triangulate(const Loops& loops, Pieces* out) {
   for (int o = 0; o < loops.count; o++) {
     if (loop_area(loops, o) <= 0) continue;
     ring.count = loop_size(loops, o);
-    std::copy(loop_start(loops, o), loop_start(loops, o) + ring.count, ring.pt);
+    if (ring.count > static_cast<int>(ring.pt.size())) return false;
+    std::copy(loop_start(loops, o), loop_start(loops, o) + ring.count, ring.pt.data());
     // Holes join from the rightmost on, each checked against those still
     // waiting and the ring as it stands.
-    int holes[kMostCorners], h = 0;
+    int* holes = hole_tables.holes.data();
+    int h = 0;
     for (int k = 0; k < loops.count; k++) {
       if (owner[k] == o) holes[h++] = k;
     }
@@ -163,9 +185,10 @@ bool triangulate(const Loops& loops, Pieces* out) {
     };
     std::stable_sort(holes, holes + h, [&](int a, int b) { return rightmost(a) > rightmost(b); });
     for (int j = 0; j < h; j++) {
-      const Point* waiting[kMostCorners + 1];
-      int sizes[kMostCorners + 1], w = 0;
-      waiting[w] = ring.pt, sizes[w++] = ring.count;
+      const Point** waiting = hole_tables.waiting.data();
+      int* sizes = hole_tables.sizes.data();
+      int w = 0;
+      waiting[w] = ring.pt.data(), sizes[w++] = ring.count;
       for (int r = j; r < h; r++) waiting[w] = loop_start(loops, holes[r]), sizes[w++] = loop_size(loops, holes[r]);
       if (!join_hole(loop_start(loops, holes[j]), loop_size(loops, holes[j]), waiting, sizes, w)) return false;
     }
