@@ -10,6 +10,9 @@
 
 using clip::Point;
 
+// The cuts' tables, as a run keeps them; large, so never on the stack.
+static clip::Workspace work;
+
 // Points within a few units of 2^-53 of the line y = x: the rounded
 // determinant misjudges many of them; the exact sign is that of j - i.
 TEST(Orient, DecidesNearlyCollinearPointsExactly) {
@@ -81,8 +84,8 @@ static double area_of(const clip::Pieces& t) {
 // left, together covering the outline less its holes.
 TEST(Triangulate, OutlinesWithHolesGiveAtMostVMinusTwoPlusTwoHTriangles) {
   static clip::Pieces t;
-  clip::size_tables(8, true);
-  clip::size_pieces(&t);
+  clip::size_tables(&work, 8, true);
+  clip::size_pieces(work, &t);
   const std::vector<Point> outer = {{0, 0}, {30, 0}, {30, 30}, {0, 30}};
   const std::vector<Point> hole1 = {{5, 5}, {5, 10}, {10, 10}, {10, 5}};        // clockwise
   const std::vector<Point> hole2 = {{20, 20}, {20, 25}, {22, 27}, {25, 25}, {25, 20}};
@@ -95,7 +98,7 @@ TEST(Triangulate, OutlinesWithHolesGiveAtMostVMinusTwoPlusTwoHTriangles) {
       {{{{0, 0}, {10, 5}, {20, 0}, {20, 10}, {0, 10}}}, 3, 150},   // concave
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(clip::triangulate(loops_of(c.rings), &t));
+    ASSERT_TRUE(clip::triangulate(&work, loops_of(c.rings), &t));
     EXPECT_LE(t.count, c.triangles);
     EXPECT_DOUBLE_EQ(area_of(t), c.area);
   }
@@ -106,15 +109,15 @@ static clip::Point as_is(clip::Point p) { return p; }
 // The two parts of a solid tile it, on a polygon whose edges cross.
 TEST(CutPolygon, InsideAndOutsideTileTheSolidAcrossCrossingEdges) {
   static clip::Pieces in, out;
-  clip::size_tables(4, false);
-  clip::size_pieces(&in), clip::size_pieces(&out);
+  clip::size_tables(&work, 4, false);
+  clip::size_pieces(work, &in), clip::size_pieces(work, &out);
   const Point bow_tie[] = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
   const Point wall[] = {{-2, 4}, {12, 4}, {12, 6}, {-2, 6}};
   const clip::Polygon tie = {bow_tie, 4, false};
   bool whole = true;
-  ASSERT_TRUE(clip::cut_polygon(wall, 4, tie, true, as_is, &in, &whole));
+  ASSERT_TRUE(clip::cut_polygon(&work, wall, 4, tie, true, as_is, &in, &whole));
   EXPECT_FALSE(whole);
-  ASSERT_TRUE(clip::cut_polygon(wall, 4, tie, false, as_is, &out, &whole));
+  ASSERT_TRUE(clip::cut_polygon(&work, wall, 4, tie, false, as_is, &out, &whole));
   EXPECT_FALSE(whole);
   EXPECT_DOUBLE_EQ(area_of(in) + area_of(out), 28);
   // Each lobe of the tie holds 4.5 of the band below its tip and 4.5 above.
@@ -129,7 +132,7 @@ TEST(SnapTogether, LeadsCornersWithinTheToleranceIntoTheOtherOutline) {
   const Point square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
   const clip::Polygon polygon = {square, 4, true};
   static clip::Snapped snapped;
-  clip::size_tables(4, true);
+  clip::size_tables(&work, 4, true);
   clip::size_snapped(4, &snapped);
   struct Case {
     std::vector<Point> solid, want_solid, want_polygon;
@@ -150,7 +153,7 @@ TEST(SnapTogether, LeadsCornersWithinTheToleranceIntoTheOtherOutline) {
        {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(clip::snap_together(c.solid.data(), static_cast<int>(c.solid.size()), polygon, 0.01, &snapped));
+    ASSERT_TRUE(clip::snap_together(&work, c.solid.data(), static_cast<int>(c.solid.size()), polygon, 0.01, &snapped));
     std::vector<Point> solid(snapped.solid.begin(), snapped.solid.begin() + snapped.solid_count);
     std::vector<Point> ring(snapped.polygon.begin(), snapped.polygon.begin() + snapped.polygon_count);
     auto same = [](const std::vector<Point>& a, const std::vector<Point>& b) {
@@ -166,7 +169,7 @@ TEST(SnapTogether, LeadsCornersWithinTheToleranceIntoTheOtherOutline) {
   }
   // A solid whose corners all snap onto one corner has no area left.
   const Point speck[] = {{10.001, 10}, {10, 10.001}, {10.002, 10.002}};
-  EXPECT_FALSE(clip::snap_together(speck, 3, polygon, 0.01, &snapped));
+  EXPECT_FALSE(clip::snap_together(&work, speck, 3, polygon, 0.01, &snapped));
 }
 
 // A polygon with far more crossings than the tables were sized for (they
@@ -174,8 +177,8 @@ TEST(SnapTogether, LeadsCornersWithinTheToleranceIntoTheOtherOutline) {
 // sanitizer build checks every access).
 TEST(CutPolygon, RefusesACutThatDoesNotFitTheTables) {
   static clip::Pieces in;
-  clip::size_tables(99, true);
-  clip::size_pieces(&in);
+  clip::size_tables(&work, 99, true);
+  clip::size_pieces(work, &in);
   std::vector<Point> star;
   for (int i = 0; i < 99; i++) {
     double a = 2 * 3.14159265358979 * ((i * 49) % 99) / 99;
@@ -184,10 +187,10 @@ TEST(CutPolygon, RefusesACutThatDoesNotFitTheTables) {
   const Point floor[] = {{-100, -100}, {200, -100}, {200, 200}, {-100, 200}};
   const clip::Polygon polygon = {star.data(), 99, false};
   bool whole = false;
-  EXPECT_FALSE(clip::cut_polygon(floor, 4, polygon, true, as_is, &in, &whole));
-  clip::size_tables(99, false);
-  clip::size_pieces(&in);
-  ASSERT_TRUE(clip::cut_polygon(floor, 4, polygon, true, as_is, &in, &whole));
+  EXPECT_FALSE(clip::cut_polygon(&work, floor, 4, polygon, true, as_is, &in, &whole));
+  clip::size_tables(&work, 99, false);
+  clip::size_pieces(work, &in);
+  ASSERT_TRUE(clip::cut_polygon(&work, floor, 4, polygon, true, as_is, &in, &whole));
   EXPECT_GT(area_of(in), 0);
 }
 
@@ -197,17 +200,17 @@ TEST(CutPolygon, RefusesACutThatDoesNotFitTheTables) {
 // quadrilateral; without a tolerance the clicked points stay corners.
 TEST(CutPolygon, DropsPolygonCornersOnAStraightRun) {
   static clip::Pieces in;
-  clip::size_tables(8, true);
-  clip::size_pieces(&in);
+  clip::size_tables(&work, 8, true);
+  clip::size_pieces(work, &in);
   const Point clicked[] = {{0, 0}, {2, 0}, {4, 0.001}, {6, 0}, {8, 0}, {10, 0}, {10, 10}, {0, 10}};
   const Point floor[] = {{-10, -10}, {20, -10}, {20, 20}, {-10, 20}};
   bool whole = false;
   clip::Polygon polygon = {clicked, 8, true, 0.01};
-  ASSERT_TRUE(clip::cut_polygon(floor, 4, polygon, true, as_is, &in, &whole));
+  ASSERT_TRUE(clip::cut_polygon(&work, floor, 4, polygon, true, as_is, &in, &whole));
   EXPECT_EQ(in.count, 1);
   EXPECT_EQ(in.t[0].count, 4);
   EXPECT_DOUBLE_EQ(area_of(in), 100);
   polygon.tolerance = 0;
-  ASSERT_TRUE(clip::cut_polygon(floor, 4, polygon, true, as_is, &in, &whole));
+  ASSERT_TRUE(clip::cut_polygon(&work, floor, 4, polygon, true, as_is, &in, &whole));
   EXPECT_GT(in.count, 1);
 }

@@ -37,15 +37,92 @@ struct Pieces {
   std::vector<Piece> t;
 };
 
+// ---- The cuts' work tables -----------------------------------------------------
+// Sized once per run by size_tables and filled anew by each cut: a cut's
+// split points, nodes and fragments, its loops, the snapping's scratch and
+// the triangulation's ring. The caller owns one Workspace and hands it to
+// every cut.
+
+// One split point on an edge: edges 0..ns-1 are s's, ns.. p's; t orders the
+// points along the edge (its start -inf, its end +inf).
+struct Split {
+  int edge;
+  double t;
+  int node;
+};
+
+// The tables of one cut, sized by size_tables and filled anew by
+// cut_polygon. Counts say how much of each table is in use, the tables'
+// sizes how much room there is; full is set when a write found no room, and
+// the cut is then refused.
+struct Cut {
+  const Point* s;
+  const Point* p;
+  int ns, np;
+  bool inside;              // the part asked for: inside p, or outside
+  Point (*place)(Point);    // where a crossing point stands
+  std::vector<Point> node;  // the distinct points, by exact coordinates
+  int node_count;
+  std::vector<int> s_node, p_node;   // each corner's node
+  std::vector<Split> split;
+  int split_count;
+  std::vector<int> along_s, along_p;   // s edge and p edge on one line
+  int along_count;
+  std::vector<int> from, to, next_out;   // fragments kept: ends, next leaving from
+  std::vector<bool> used;
+  int fragment_count;
+  int s_fragments, s_fragments_kept;   // of s's edges: all, and those kept
+  std::vector<int> out_head;   // first fragment leaving each node
+  std::vector<int> near;       // scratch: edges of p near s
+  std::vector<Point> turned;   // s taken counter-clockwise
+  bool full;
+};
+
+// One corner to be led into an edge: where along the edge it falls (t, the
+// projection's parameter) and the point itself.
+struct Insert {
+  double t;
+  Point p;
+};
+
+// The edge a corner is led into (-1: none) and where along it.
+struct Nearest {
+  int edge;
+  double t;
+};
+
+// The snapping's scratch, sized by size_snap.
+struct SnapTables {
+  std::vector<Insert> insert;     // the corners led into one edge
+  std::vector<Nearest> nearest;   // for each corner of the other ring
+};
+
+// The ring being cut into ears: pt[0..count-1], then linked through prev and
+// next as ears go. Its room (pt's size) is set by size_triangulation.
+struct Ring {
+  int count;
+  std::vector<Point> pt;
+  std::vector<int> prev, next;
+};
+
+// The loops' scratch, sized with the ring: the outline that owns each hole,
+// the holes of one outline, and the rings a bridge must keep clear of.
+struct HoleTables {
+  std::vector<int> owner, holes, sizes;
+  std::vector<const Point*> waiting;
+};
+
+struct Workspace;
+
 // Sizes every table of the cuts for polygons of up to polygon_corners
 // corners cutting solids of up to kMostSolidCorners, the polygon taking up
 // to kMostSolidCorners more where they are snapped together and the solid up
 // to kMostLedCorners: once per run, at set-up. A polygon whose edges cross
 // (polygon_is_simple false) has room for one crossing for each pair of its
 // edges.
-void size_tables(int polygon_corners, bool polygon_is_simple);
+void size_tables(Workspace* w, int polygon_corners, bool polygon_is_simple);
 // Gives pieces room for any cut the tables of size_tables can hold.
-void size_pieces(Pieces* pieces);
+void size_pieces(const Workspace& w, Pieces* pieces);
 
 enum Location { kOutside = 0, kInside = 1, kOnBoundary = 2 };
 
@@ -96,7 +173,7 @@ struct Polygon {
   bool is_simple;
   double tolerance = 0;
 };
-bool cut_polygon(const Point* s, int ns, const Polygon& p, bool inside, Point (*place)(Point),
+bool cut_polygon(Workspace* w, const Point* s, int ns, const Polygon& p, bool inside, Point (*place)(Point),
                  Pieces* out, bool* whole);
 
 // A solid and the polygon snapped together within a tolerance (snap.cpp
@@ -108,13 +185,13 @@ struct Snapped {
   int solid_count, polygon_count;
   bool polygon_moved;
 };
-void size_snap(int polygon_corners);   // the snapping's scratch (size_tables calls it)
+void size_snap(Workspace* w, int polygon_corners);   // the snapping's scratch (size_tables calls it)
 void size_snapped(int polygon_corners, Snapped* snapped);
 // Snaps the solid s[0..ns-1] (at most kMostSolidCorners corners) and the
 // polygon p together within tolerance, drawing units. False when the
 // snapped solid is no simple polygon of non-zero area (it lies within the
 // tolerance of the outline, or folds onto itself there).
-bool snap_together(const Point* s, int ns, const Polygon& p, double tolerance, Snapped* out);
+bool snap_together(Workspace* w, const Point* s, int ns, const Polygon& p, double tolerance, Snapped* out);
 
 // Loops, as the cut hands them to the triangulation: corners of loop k are
 // corner[first[k]] up to corner[first[k + 1]], outlines counter-clockwise and
@@ -126,12 +203,22 @@ struct Loops {
   std::vector<int> first;
   std::vector<Point> corner;
 };
+
+// The work tables of every cut (see above): one per run, sized by
+// size_tables, handed to each cut.
+struct Workspace {
+  Cut cut;
+  Loops loops, straight;   // as linked, and without corners on straight runs
+  SnapTables snap;
+  Ring ring;
+  HoleTables holes;
+};
 // Triangles that tile the loops: each hole joined to the outline around it
 // by a bridge, then ears cut off. False when no ear can be found.
-bool triangulate(const Loops& loops, Pieces* out);
+bool triangulate(Workspace* w, const Loops& loops, Pieces* out);
 // Sizes the triangulation's ring for loops of up to corners corners in all
 // (size_tables calls it).
-void size_triangulation(int corners);
+void size_triangulation(Workspace* w, int corners);
 // Each two triangles in a row that share an edge and together make a
 // strictly convex quadrilateral become that quadrilateral, from the first
 // on: a rectangle cut off a wall comes back as one piece.

@@ -30,43 +30,6 @@
 
 namespace clip {
 
-// One split point on an edge: edges 0..ns-1 are s's, ns.. p's; t orders the
-// points along the edge (its start -inf, its end +inf).
-struct Split {
-  int edge;
-  double t;
-  int node;
-};
-
-// The tables of one cut, sized by size_tables and filled anew by
-// cut_polygon. Counts say how much of each table is in use, the tables'
-// sizes how much room there is; full is set when a write found no room, and
-// the cut is then refused.
-struct Cut {
-  const Point* s;
-  const Point* p;
-  int ns, np;
-  bool inside;              // the part asked for: inside p, or outside
-  Point (*place)(Point);    // where a crossing point stands
-  std::vector<Point> node;  // the distinct points, by exact coordinates
-  int node_count;
-  std::vector<int> s_node, p_node;   // each corner's node
-  std::vector<Split> split;
-  int split_count;
-  std::vector<int> along_s, along_p;   // s edge and p edge on one line
-  int along_count;
-  std::vector<int> from, to, next_out;   // fragments kept: ends, next leaving from
-  std::vector<bool> used;
-  int fragment_count;
-  int s_fragments, s_fragments_kept;   // of s's edges: all, and those kept
-  std::vector<int> out_head;   // first fragment leaving each node
-  std::vector<int> near;       // scratch: edges of p near s
-  std::vector<Point> turned;   // s taken counter-clockwise
-  bool full;
-};
-
-static Cut cut;
-static Loops loops, straight;   // as linked, and without corners on straight runs
 
 static int table_room(int64_t entries) {
   return static_cast<int>(std::min<int64_t>(std::max<int64_t>(entries, 1), kMostTableEntries));
@@ -76,7 +39,8 @@ static int table_room(int64_t entries) {
 // simple polygon meet only where neighbours share a corner, each pair
 // offering it again, and the few more that snapping leads a solid's
 // corners into; those of any other may cross for every pair.
-void size_tables(int polygon_corners, bool polygon_is_simple) {
+void size_tables(Workspace* w, int polygon_corners, bool polygon_is_simple) {
+  Cut& cut = w->cut;
   int64_t ns = kMostSolidCorners + std::min(polygon_corners, kMostLedCorners);
   int64_t np = polygon_corners + kMostSolidCorners;
   int64_t pairs = ns * np + (polygon_is_simple ? 2 * np : np * (np - 1) / 2);
@@ -89,52 +53,52 @@ void size_tables(int polygon_corners, bool polygon_is_simple) {
   cut.along_s.assign(table_room(ns * np), 0), cut.along_p.assign(table_room(ns * np), 0);
   cut.from.assign(splits, 0), cut.to.assign(splits, 0), cut.next_out.assign(splits, 0);
   cut.used.assign(splits, false);
-  loops.first.assign(splits + 1, 0);
-  loops.corner.assign(splits, {0, 0});
-  straight.first.assign(splits + 1, 0);
-  straight.corner.assign(splits, {0, 0});
-  size_triangulation(splits);
-  size_snap(polygon_corners);
+  w->loops.first.assign(splits + 1, 0);
+  w->loops.corner.assign(splits, {0, 0});
+  w->straight.first.assign(splits + 1, 0);
+  w->straight.corner.assign(splits, {0, 0});
+  size_triangulation(w, splits);
+  size_snap(w, polygon_corners);
 }
 
 // A loop corner is a kept fragment's start, and every loop has three
 // fragments or more: so at most one piece a corner, and two for each hole.
-void size_pieces(Pieces* pieces) {
+void size_pieces(const Workspace& w, Pieces* pieces) {
   pieces->count = 0;
-  pieces->t.assign(cut.from.size() + 2 * (cut.from.size() / 3 + 1), Piece{});
+  pieces->t.assign(w.cut.from.size() + 2 * (w.cut.from.size() / 3 + 1), Piece{});
 }
 
-static bool has_room(int count, size_t room) {
+static bool has_room(Cut& cut, int count, size_t room) {
   if (static_cast<size_t>(count) < room) return true;
   cut.full = true;
   return false;
 }
 
-static int node_at(Point q) {
+static int node_at(Cut& cut, Point q) {
   for (int i = 0; i < cut.node_count; i++) {
     if (cut.node[i].x == q.x && cut.node[i].y == q.y) return i;
   }
-  if (!has_room(cut.node_count, cut.node.size())) return 0;
+  if (!has_room(cut, cut.node_count, cut.node.size())) return 0;
   assert(cut.node_count < static_cast<int>(cut.node.size()));
   cut.node[cut.node_count] = q;
   return cut.node_count++;
 }
 
-static Point edge_start(int e) { return e < cut.ns ? cut.s[e] : cut.p[e - cut.ns]; }
-static Point edge_end(int e) {
+static Point edge_start(Cut& cut, int e) { return e < cut.ns ? cut.s[e] : cut.p[e - cut.ns]; }
+static Point edge_end(Cut& cut, int e) {
   return e < cut.ns ? cut.s[(e + 1) % cut.ns] : cut.p[(e - cut.ns + 1) % cut.np];
 }
-static int start_node(int e) { return e < cut.ns ? cut.s_node[e] : cut.p_node[e - cut.ns]; }
-static int end_node(int e) {
+static int start_node(Cut& cut, int e) { return e < cut.ns ? cut.s_node[e] : cut.p_node[e - cut.ns]; }
+static int end_node(Cut& cut, int e) {
   return e < cut.ns ? cut.s_node[(e + 1) % cut.ns] : cut.p_node[(e - cut.ns + 1) % cut.np];
 }
 
-static void add_split(int e, int node) {
-  Point a = edge_start(e), b = edge_end(e), q = cut.node[node];
+static void add_split(Cut& cut, int e, int node) {
+  Point a = edge_start(cut, e), b = edge_end(cut, e), q = cut.node[node];
   double t = (q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y);
-  if (node == start_node(e)) t = -HUGE_VAL;
-  if (node == end_node(e)) t = HUGE_VAL;
-  if (!has_room(cut.split_count, cut.split.size())) return;
+  if (node == start_node(cut, e)) t = -HUGE_VAL;
+  if (node == end_node(cut, e)) t = HUGE_VAL;
+  if (!has_room(cut, cut.split_count, cut.split.size())) return;
   assert(cut.split_count < static_cast<int>(cut.split.size()));
   cut.split[cut.split_count++] = {e, t, node};
 }
@@ -161,28 +125,28 @@ static Point on_level_or_upright(Point c, Point d, Point q) {
 // there; a proper crossing is worked out once and splits both at the same
 // node. Edges of s and p on one line are noted. False when the crossing is
 // no finite point.
-static bool meet_edges(int es, int ep) {
-  Point a = edge_start(es), b = edge_end(es), c = edge_start(ep), d = edge_end(ep);
+static bool meet_edges(Cut& cut, int es, int ep) {
+  Point a = edge_start(cut, es), b = edge_end(cut, es), c = edge_start(cut, ep), d = edge_end(cut, ep);
   if (!do_boxes_meet(a, b, c, d)) return true;
   int o1 = orient(a, b, c), o2 = orient(a, b, d);
   if (o1 == 0 && o2 == 0) {
-    if (es < cut.ns && has_room(cut.along_count, cut.along_s.size())) {
+    if (es < cut.ns && has_room(cut, cut.along_count, cut.along_s.size())) {
       assert(cut.along_count < static_cast<int>(cut.along_s.size()));
       cut.along_s[cut.along_count] = es, cut.along_p[cut.along_count++] = ep;
     }
-    if (is_within_span(a, b, c)) add_split(es, start_node(ep));
-    if (is_within_span(a, b, d)) add_split(es, end_node(ep));
-    if (is_within_span(c, d, a)) add_split(ep, start_node(es));
-    if (is_within_span(c, d, b)) add_split(ep, end_node(es));
+    if (is_within_span(a, b, c)) add_split(cut, es, start_node(cut, ep));
+    if (is_within_span(a, b, d)) add_split(cut, es, end_node(cut, ep));
+    if (is_within_span(c, d, a)) add_split(cut, ep, start_node(cut, es));
+    if (is_within_span(c, d, b)) add_split(cut, ep, end_node(cut, es));
     return true;
   }
   if (o1 * o2 > 0) return true;
   int o3 = orient(c, d, a), o4 = orient(c, d, b);
   if (o3 * o4 > 0) return true;
-  if (o1 == 0) add_split(es, start_node(ep));
-  if (o2 == 0) add_split(es, end_node(ep));
-  if (o3 == 0) add_split(ep, start_node(es));
-  if (o4 == 0) add_split(ep, end_node(es));
+  if (o1 == 0) add_split(cut, es, start_node(cut, ep));
+  if (o2 == 0) add_split(cut, es, end_node(cut, ep));
+  if (o3 == 0) add_split(cut, ep, start_node(cut, es));
+  if (o4 == 0) add_split(cut, ep, end_node(cut, es));
   if (o1 == 0 || o2 == 0 || o3 == 0 || o4 == 0) return true;
   double d1 = (d.x - c.x) * (a.y - c.y) - (d.y - c.y) * (a.x - c.x);
   double d2 = (d.x - c.x) * (b.y - c.y) - (d.y - c.y) * (b.x - c.x);
@@ -190,15 +154,15 @@ static bool meet_edges(int es, int ep) {
   Point q = on_level_or_upright(c, d, {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
   q = cut.place(q);
   if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
-  int node = node_at(q);
-  add_split(es, node);
-  add_split(ep, node);
+  int node = node_at(cut, q);
+  add_split(cut, es, node);
+  add_split(cut, ep, node);
   return true;
 }
 
 // Edges of p that cross each other within reach of s are split there too:
 // only fragments inside s are ever kept.
-static bool split_crossing_edges() {
+static bool split_crossing_edges(Cut& cut) {
   double x0 = cut.s[0].x, x1 = x0, y0 = cut.s[0].y, y1 = y0;
   for (int i = 1; i < cut.ns; i++) {
     x0 = std::min(x0, cut.s[i].x), x1 = std::max(x1, cut.s[i].x);
@@ -207,34 +171,34 @@ static bool split_crossing_edges() {
   int n = 0;
   assert(cut.np <= static_cast<int>(cut.near.size()));
   for (int k = 0; k < cut.np; k++) {
-    if (do_boxes_meet(edge_start(cut.ns + k), edge_end(cut.ns + k), {x0, y0}, {x1, y1})) cut.near[n++] = cut.ns + k;
+    if (do_boxes_meet(edge_start(cut, cut.ns + k), edge_end(cut, cut.ns + k), {x0, y0}, {x1, y1})) cut.near[n++] = cut.ns + k;
   }
   for (int i = 0; i < n; i++) {
     for (int j = i + 1; j < n; j++) {
-      if (!meet_edges(cut.near[i], cut.near[j])) return false;
+      if (!meet_edges(cut, cut.near[i], cut.near[j])) return false;
     }
   }
   return true;
 }
 
-static bool is_on_edge(int e, Point q) {
-  Point a = edge_start(e), b = edge_end(e);
+static bool is_on_edge(Cut& cut, int e, Point q) {
+  Point a = edge_start(cut, e), b = edge_end(cut, e);
   return orient(a, b, q) == 0 && is_within_span(a, b, q);
 }
 
 // The edge of the other polygon that the fragment u-v of edge e runs along,
 // or -1.
-static int edge_along(int e, int u, int v) {
+static int edge_along(Cut& cut, int e, int u, int v) {
   for (int j = 0; j < cut.along_count; j++) {
     int other = e < cut.ns ? (cut.along_s[j] == e ? cut.along_p[j] : -1)
                            : (cut.along_p[j] == e ? cut.along_s[j] : -1);
-    if (other >= 0 && is_on_edge(other, cut.node[u]) && is_on_edge(other, cut.node[v])) return other;
+    if (other >= 0 && is_on_edge(cut, other, cut.node[u]) && is_on_edge(cut, other, cut.node[v])) return other;
   }
   return -1;
 }
 
-static void keep_fragment(int u, int v) {
-  if (!has_room(cut.fragment_count, cut.from.size())) return;
+static void keep_fragment(Cut& cut, int u, int v) {
+  if (!has_room(cut, cut.fragment_count, cut.from.size())) return;
   assert(cut.fragment_count < static_cast<int>(cut.from.size()));
   int f = cut.fragment_count++;
   cut.from[f] = u, cut.to[f] = v, cut.used[f] = false;
@@ -245,53 +209,53 @@ static void keep_fragment(int u, int v) {
 // How many other edges of p run along the fragment u-v of edge e of p. Where
 // p folds back on itself, an even number of edges covers a stretch, and by
 // the even-odd rule they bound nothing there.
-static int count_twins(int e, int u, int v) {
+static int count_twins(Cut& cut, int e, int u, int v) {
   int twins = 0;
   for (int k = cut.ns; k < cut.ns + cut.np; k++) {
-    if (k != e && is_on_edge(k, cut.node[u]) && is_on_edge(k, cut.node[v])) twins++;
+    if (k != e && is_on_edge(cut, k, cut.node[u]) && is_on_edge(cut, k, cut.node[v])) twins++;
   }
   return twins;
 }
 
 // Whether Q lies on the left of edge e of p beside the point m on it, as the
 // edge runs: kInside, kOutside, or kOnBoundary when that cannot be told.
-static int q_on_left(int e, Point m) {
+static int q_on_left(Cut& cut, int e, Point m) {
   int left = side_inside_left(cut.p, cut.np, e - cut.ns, m);
   if (left == kOnBoundary) return kOnBoundary;
   return (left == kInside) == cut.inside ? kInside : kOutside;
 }
 
 // 1 kept, 0 not, -1 the cut is refused (see the head of the file).
-static int judge_fragment(int e, int u, int v) {
+static int judge_fragment(Cut& cut, int e, int u, int v) {
   Point pu = cut.node[u], pv = cut.node[v];
   Point mid = {(pu.x + pv.x) / 2, (pu.y + pv.y) / 2};
-  int other = edge_along(e, u, v);
+  int other = edge_along(cut, e, u, v);
   if (e >= cut.ns) {
     if (other >= 0) return 0;
     int where = locate(cut.s, cut.ns, mid);
     if (where == kOnBoundary) return -1;
     if (where == kOutside) return 0;
-    int twins = count_twins(e, u, v);
+    int twins = count_twins(cut, e, u, v);
     if (twins % 2 == 1) return 0;
     if (twins > 0) return -1;
-    int left = q_on_left(e, mid);
+    int left = q_on_left(cut, e, mid);
     if (left == kOnBoundary) return -1;
-    left == kInside ? keep_fragment(u, v) : keep_fragment(v, u);
+    left == kInside ? keep_fragment(cut, u, v) : keep_fragment(cut, v, u);
     return 1;
   }
   if (other >= 0) {
-    int left = q_on_left(other, mid);
+    int left = q_on_left(cut, other, mid);
     if (left == kOnBoundary) return -1;
-    Point c = edge_start(other), d = edge_end(other);
+    Point c = edge_start(cut, other), d = edge_end(cut, other);
     bool same_way = (pv.x - pu.x) * (d.x - c.x) + (pv.y - pu.y) * (d.y - c.y) > 0;
     bool keep = same_way == (left == kInside);
-    if (keep) keep_fragment(u, v);
+    if (keep) keep_fragment(cut, u, v);
     return keep ? 1 : 0;
   }
   int where = locate(cut.p, cut.np, mid);
   if (where == kOnBoundary) return -1;
   bool keep = (where == kInside) == cut.inside;
-  if (keep) keep_fragment(u, v);
+  if (keep) keep_fragment(cut, u, v);
   return keep ? 1 : 0;
 }
 
@@ -301,12 +265,12 @@ static bool is_split_before(const Split& a, const Split& b) {
   return a.node < b.node;
 }
 
-static bool keep_fragments() {
+static bool keep_fragments(Cut& cut) {
   std::sort(cut.split.begin(), cut.split.begin() + cut.split_count, is_split_before);
   for (int i = 0; i + 1 < cut.split_count; i++) {
     const Split &a = cut.split[i], &b = cut.split[i + 1];
     if (a.edge != b.edge || a.node == b.node) continue;
-    int kept = judge_fragment(a.edge, a.node, b.node);
+    int kept = judge_fragment(cut, a.edge, a.node, b.node);
     if (kept < 0) return false;
     if (a.edge < cut.ns) cut.s_fragments++, cut.s_fragments_kept += kept;
   }
@@ -316,7 +280,7 @@ static bool keep_fragments() {
 // Seen from node n, reached from node back: 0 for a turn to the right
 // (clockwise from the way back by less than half a turn), 1 straight on, 2
 // to the left, 3 straight back.
-static int turn_class(int n, int back, int next) {
+static int turn_class(Cut& cut, int n, int back, int next) {
   int o = orient(cut.node[n], cut.node[back], cut.node[next]);
   if (o < 0) return 0;
   if (o > 0) return 2;
@@ -329,11 +293,11 @@ static int turn_class(int n, int back, int next) {
 // loop takes the one that turns furthest to the left, that is the first met
 // turning clockwise from the way back: so the loop goes round one part and
 // never crosses itself.
-static int choose_next(int n, int back) {
+static int choose_next(Cut& cut, int n, int back) {
   int best = -1, best_class = 4;
   for (int f = cut.out_head[n]; f >= 0; f = cut.next_out[f]) {
     if (cut.used[f]) continue;
-    int c = turn_class(n, back, cut.to[f]);
+    int c = turn_class(cut, n, back, cut.to[f]);
     bool better = c < best_class ||
                   (c == best_class && (c == 0 || c == 2) &&
                    orient(cut.node[n], cut.node[cut.to[best]], cut.node[cut.to[f]]) > 0);
@@ -344,7 +308,7 @@ static int choose_next(int n, int back) {
 
 // Each loop starts at the first fragment not yet used and ends when it
 // comes back to its first node.
-static bool link_loops(Loops* loops) {
+static bool link_loops(Cut& cut, Loops* loops) {
   loops->count = 0;
   int corners = 0;
   for (int start = 0; start < cut.fragment_count; start++) {
@@ -358,7 +322,7 @@ static bool link_loops(Loops* loops) {
       assert(corners < static_cast<int>(loops->corner.size()));
       loops->corner[corners++] = cut.node[cut.from[f]];
       if (cut.to[f] == cut.from[start]) break;
-      f = choose_next(cut.to[f], cut.from[f]);
+      f = choose_next(cut, cut.to[f], cut.from[f]);
       if (f < 0) return false;
     }
   }
@@ -391,7 +355,7 @@ static bool is_corner_of(const Point* ring, int n, Point q) {
 
 // A corner of the solid's own outline, which no point of the polygon's
 // boundary was snapped onto: the drawing's shape, kept as it is.
-static bool is_solid_own_corner(Point q) {
+static bool is_solid_own_corner(Cut& cut, Point q) {
   return is_corner_of(cut.s, cut.ns, q) && !is_corner_of(cut.p, cut.np, q);
 }
 
@@ -402,7 +366,7 @@ static bool is_solid_own_corner(Point q) {
 // no corner of the part: it goes, and its neighbours are looked at again.
 // The solid's own corners and the crossings stay, so the two parts still
 // share the boundary between them; a triangle keeps its corners.
-static void drop_straight_corners(const Loops& from, double tolerance, Loops* to) {
+static void drop_straight_corners(Cut& cut, const Loops& from, double tolerance, Loops* to) {
   double tol2 = tolerance * tolerance;
   to->count = 0;
   int corners = 0;
@@ -413,7 +377,7 @@ static void drop_straight_corners(const Loops& from, double tolerance, Loops* to
     for (int i = 0; n > 3 && i < n;) {
       Point a = c[(i + n - 1) % n], b = c[i], d = c[(i + 1) % n];
       bool straight = distance2_to_segment(a, d, b, nullptr) < tol2 || (a.x == b.x && a.y == b.y);
-      bool along = is_corner_of(cut.p, cut.np, b) && !is_solid_own_corner(a) && !is_solid_own_corner(d);
+      bool along = is_corner_of(cut.p, cut.np, b) && !is_solid_own_corner(cut, a) && !is_solid_own_corner(cut, d);
       if (!straight || !along) {
         i++;
         continue;
@@ -430,14 +394,16 @@ static void drop_straight_corners(const Loops& from, double tolerance, Loops* to
 
 // Triangles for the loops, checked: they must cover what the loops enclose;
 // anything else means a loop that crosses itself.
-static bool triangulate_checked(const Loops& rings, Pieces* out) {
-  if (!triangulate(rings, out)) return false;
+static bool triangulate_checked(Workspace* w, const Loops& rings, Pieces* out) {
+  if (!triangulate(w, rings, out)) return false;
   double magnitude, area = loops_area(rings, &magnitude);
   return !(std::fabs(pieces_area(*out) - area) > 1e-9 * magnitude);
 }
 
-bool cut_polygon(const Point* s_given, int ns, const Polygon& polygon, bool inside, Point (*place)(Point),
-                 Pieces* out, bool* whole) {
+bool cut_polygon(Workspace* w, const Point* s_given, int ns, const Polygon& polygon, bool inside,
+                 Point (*place)(Point), Pieces* out, bool* whole) {
+  Cut& cut = w->cut;
+  Loops& loops = w->loops;
   const Point* p = polygon.corner;
   int np = polygon.count;
   if (ns > static_cast<int>(cut.turned.size()) || np > static_cast<int>(cut.p_node.size())) return false;
@@ -449,28 +415,28 @@ bool cut_polygon(const Point* s_given, int ns, const Polygon& polygon, bool insi
   cut.node_count = cut.split_count = cut.along_count = cut.fragment_count = 0;
   cut.full = false;
   cut.s_fragments = cut.s_fragments_kept = 0;
-  for (int i = 0; i < ns; i++) cut.s_node[i] = node_at(s[i]);
-  for (int k = 0; k < np; k++) cut.p_node[k] = node_at(p[k]);
-  for (int e = 0; e < ns + np; e++) add_split(e, start_node(e)), add_split(e, end_node(e));
+  for (int i = 0; i < ns; i++) cut.s_node[i] = node_at(cut, s[i]);
+  for (int k = 0; k < np; k++) cut.p_node[k] = node_at(cut, p[k]);
+  for (int e = 0; e < ns + np; e++) add_split(cut, e, start_node(cut, e)), add_split(cut, e, end_node(cut, e));
   for (int i = 0; i < ns; i++) {
     for (int k = 0; k < np; k++) {
-      if (!meet_edges(i, ns + k)) return false;
+      if (!meet_edges(cut, i, ns + k)) return false;
     }
   }
-  if (!polygon.is_simple && !split_crossing_edges()) return false;
+  if (!polygon.is_simple && !split_crossing_edges(cut)) return false;
   if (cut.full) return false;
   std::fill(cut.out_head.begin(), cut.out_head.begin() + cut.node_count, -1);
-  if (!keep_fragments() || cut.full || !link_loops(&loops)) return false;
+  if (!keep_fragments(cut) || cut.full || !link_loops(cut, &loops)) return false;
   *whole = cut.s_fragments_kept == cut.s_fragments && cut.fragment_count == cut.s_fragments_kept;
   // Where the loops without their straight corners cannot be tiled (a corner
   // that went was needed to keep a loop clear of another), they are tiled
   // as linked.
   bool tiled = false;
   if (polygon.tolerance > 0) {
-    drop_straight_corners(loops, polygon.tolerance, &straight);
-    tiled = triangulate_checked(straight, out);
+    drop_straight_corners(cut, loops, polygon.tolerance, &w->straight);
+    tiled = triangulate_checked(w, w->straight, out);
   }
-  if (!tiled && !triangulate_checked(loops, out)) return false;
+  if (!tiled && !triangulate_checked(w, loops, out)) return false;
   join_quadrilaterals(out);
   return true;
 }

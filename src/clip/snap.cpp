@@ -37,28 +37,9 @@
 
 namespace clip {
 
-// One corner to be led into an edge: where along the edge it falls (t, the
-// projection's parameter) and the point itself.
-struct Insert {
-  double t;
-  Point p;
-};
 
-// The edge a corner is led into (-1: none) and where along it.
-struct Nearest {
-  int edge;
-  double t;
-};
-
-// The snapping's scratch, sized by size_snap.
-struct SnapTables {
-  std::vector<Insert> insert;     // the corners led into one edge
-  std::vector<Nearest> nearest;   // for each corner of the other ring
-};
-
-static SnapTables tables;
-
-void size_snap(int polygon_corners) {
+void size_snap(Workspace* w, int polygon_corners) {
+  SnapTables& tables = w->snap;
   tables.insert.assign(polygon_corners + kMostSolidCorners, {0, {0, 0}});
   tables.nearest.assign(polygon_corners + kMostSolidCorners, {-1, 0});
 }
@@ -95,7 +76,7 @@ static int snap_corners(const Point* s, int ns, const Point* p, int np, double t
 // first of equals), in order along it: a corner near two edges that meet at
 // a sharp corner is led into one, and the ring stays simple. Returns the new
 // count, or -1 when it would not fit in room.
-static int lead_through(const Point* a, int na, const Point* b, int nb, double tol2, Point* out, int room) {
+static int lead_through(SnapTables& tables, const Point* a, int na, const Point* b, int nb, double tol2, Point* out, int room) {
   assert(nb <= static_cast<int>(tables.nearest.size()));
   for (int j = 0; j < nb; j++) {
     tables.nearest[j] = {-1, 0};
@@ -125,7 +106,8 @@ static int lead_through(const Point* a, int na, const Point* b, int nb, double t
   return n;
 }
 
-bool snap_together(const Point* s, int ns, const Polygon& p, double tolerance, Snapped* out) {
+bool snap_together(Workspace* w, const Point* s, int ns, const Polygon& p, double tolerance, Snapped* out) {
+  SnapTables& tables = w->snap;
   double tol2 = tolerance * tolerance;
   if (ns > static_cast<int>(out->solid.size()) || p.count + ns > static_cast<int>(out->polygon.size()) ||
       ns + p.count > static_cast<int>(tables.insert.size())) {
@@ -135,9 +117,9 @@ bool snap_together(const Point* s, int ns, const Polygon& p, double tolerance, S
   assert(ns <= kMostSolidCorners);
   int n = snap_corners(s, ns, p.corner, p.count, tol2, corners);
   if (n < 3) return false;
-  out->polygon_count = lead_through(p.corner, p.count, corners, n, tol2, out->polygon.data(),
+  out->polygon_count = lead_through(tables, p.corner, p.count, corners, n, tol2, out->polygon.data(),
                                     static_cast<int>(out->polygon.size()));
-  out->solid_count = lead_through(corners, n, p.corner, p.count, tol2, out->solid.data(),
+  out->solid_count = lead_through(tables, corners, n, p.corner, p.count, tol2, out->solid.data(),
                                   static_cast<int>(out->solid.size()));
   if (out->polygon_count < 0 || out->solid_count < 0) return false;
   out->polygon_moved = out->polygon_count != p.count;

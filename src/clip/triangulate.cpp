@@ -15,28 +15,13 @@
 
 namespace clip {
 
-// The ring being cut into ears: pt[0..count-1], then linked through prev and
-// next as ears go. Its room (pt's size) is set by size_triangulation.
-struct Ring {
-  int count;
-  std::vector<Point> pt;
-  std::vector<int> prev, next;
-};
-
-// The loops' scratch, sized with the ring: the outline that owns each hole,
-// the holes of one outline, and the rings a bridge must keep clear of.
-struct HoleTables {
-  std::vector<int> owner, holes, sizes;
-  std::vector<const Point*> waiting;
-};
-
-static Ring ring;
-static HoleTables hole_tables;
 
 // A ring is one outline and its holes, each hole walked there and back
 // along its bridge: at most the corners and two more for each hole, and a
 // loop has three corners or more.
-void size_triangulation(int corners) {
+void size_triangulation(Workspace* ws, int corners) {
+  Ring& ring = ws->ring;
+  HoleTables& hole_tables = ws->holes;
   size_t room = corners + 2 * (corners / 3 + 1);
   ring.pt.assign(room, {0, 0}), ring.prev.assign(room, 0), ring.next.assign(room, 0);
   hole_tables.owner.assign(corners + 1, 0), hole_tables.holes.assign(corners + 1, 0);
@@ -68,7 +53,7 @@ static int outline_around(const Loops& loops, int hole) {
 
 // The direction from corner v of the ring towards q lies within the ring's
 // area at v: between the edge leaving v and the edge arriving, turning left.
-static bool is_locally_inside(int v, Point q) {
+static bool is_locally_inside(Ring& ring, int v, Point q) {
   Point a = ring.pt[v > 0 ? v - 1 : ring.count - 1], c = ring.pt[v], b = ring.pt[(v + 1) % ring.count];
   if (orient(a, c, b) >= 0) return orient(c, b, q) > 0 && orient(c, q, a) > 0;
   return orient(c, b, q) > 0 || orient(c, q, a) > 0;
@@ -93,7 +78,7 @@ static double distance2(Point a, Point b) {
 
 // Joins the hole (clockwise) into the ring through its corner furthest to
 // the right and the nearest ring corner that sees it.
-static bool join_hole(const Point* hole, int n, const Point* const* waiting, const int* sizes, int w) {
+static bool join_hole(Ring& ring, const Point* hole, int n, const Point* const* waiting, const int* sizes, int w) {
   int m = 0;
   for (int i = 1; i < n; i++) {
     if (hole[i].x > hole[m].x || (hole[i].x == hole[m].x && hole[i].y > hole[m].y)) m = i;
@@ -103,7 +88,7 @@ static bool join_hole(const Point* hole, int n, const Point* const* waiting, con
   for (int v = 0; v < ring.count; v++) {
     if (best >= 0 && distance2(ring.pt[v], hole[m]) >= distance2(ring.pt[best], hole[m])) continue;
     bool sees = same_point(ring.pt[v], hole[m]) ||
-                (is_locally_inside(v, hole[m]) && is_bridge_clear(ring.pt[v], hole[m], waiting, sizes, w));
+                (is_locally_inside(ring, v, hole[m]) && is_bridge_clear(ring.pt[v], hole[m], waiting, sizes, w));
     if (sees) best = v;
   }
   if (best < 0) return false;
@@ -116,7 +101,7 @@ static bool join_hole(const Point* hole, int n, const Point* const* waiting, con
 
 // No other corner of the ring lies in the closed triangle a b c; corners at
 // the same place as one of the three (the two ends of a bridge) do not count.
-static bool is_ear(int b) {
+static bool is_ear(Ring& ring, int b) {
   int a = ring.prev[b], c = ring.next[b];
   Point pa = ring.pt[a], pb = ring.pt[b], pc = ring.pt[c];
   for (int j = ring.next[c]; j != a; j = ring.next[j]) {
@@ -127,12 +112,12 @@ static bool is_ear(int b) {
   return true;
 }
 
-static void take_out(int b) {
+static void take_out(Ring& ring, int b) {
   ring.next[ring.prev[b]] = ring.next[b];
   ring.prev[ring.next[b]] = ring.prev[b];
 }
 
-static bool cut_ears(Pieces* out) {
+static bool cut_ears(Ring& ring, Pieces* out) {
   int n = ring.count;
   for (int i = 0; i < n; i++) ring.prev[i] = (i + n - 1) % n, ring.next[i] = (i + 1) % n;
   int b = 0, stalled = 0;
@@ -140,13 +125,13 @@ static bool cut_ears(Pieces* out) {
     int a = ring.prev[b], c = ring.next[b];
     int turn = orient(ring.pt[a], ring.pt[b], ring.pt[c]);
     bool flat = turn == 0 || same_point(ring.pt[a], ring.pt[b]) || same_point(ring.pt[b], ring.pt[c]);
-    bool ear = !flat && turn > 0 && (n == 3 || is_ear(b));
+    bool ear = !flat && turn > 0 && (n == 3 || is_ear(ring, b));
     if (flat || ear) {
       if (ear) {
         if (out->count == static_cast<int>(out->t.size())) return false;
         out->t[out->count++] = {3, {ring.pt[a], ring.pt[b], ring.pt[c], {0, 0}}};
       }
-      take_out(b);
+      take_out(ring, b);
       n--, b = c, stalled = 0;
       continue;
     }
@@ -156,7 +141,9 @@ static bool cut_ears(Pieces* out) {
   return true;
 }
 
-bool triangulate(const Loops& loops, Pieces* out) {
+bool triangulate(Workspace* ws, const Loops& loops, Pieces* out) {
+  Ring& ring = ws->ring;
+  HoleTables& hole_tables = ws->holes;
   out->count = 0;
   // Each hole belongs to the smallest outline around it, found once; a hole
   // that none holds means the loops are wrong.
@@ -190,9 +177,9 @@ bool triangulate(const Loops& loops, Pieces* out) {
       int w = 0;
       waiting[w] = ring.pt.data(), sizes[w++] = ring.count;
       for (int r = j; r < h; r++) waiting[w] = loop_start(loops, holes[r]), sizes[w++] = loop_size(loops, holes[r]);
-      if (!join_hole(loop_start(loops, holes[j]), loop_size(loops, holes[j]), waiting, sizes, w)) return false;
+      if (!join_hole(ring, loop_start(loops, holes[j]), loop_size(loops, holes[j]), waiting, sizes, w)) return false;
     }
-    if (!cut_ears(out)) return false;
+    if (!cut_ears(ring, out)) return false;
   }
   return true;
 }

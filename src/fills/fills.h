@@ -18,6 +18,7 @@ constexpr int kRoundSolidNumbers = 8;   // x, y, r, flatness, tilt, start, sweep
 // two parts of the cut, inside and outside, and the places along an edge
 // where the ring's corners fall.
 struct FillCut {
+  clip::Workspace work;   // the cuts' tables
   std::vector<clip::Point> polygon_written;
   int written_count;
   bool written_is_simple;

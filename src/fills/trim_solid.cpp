@@ -65,9 +65,9 @@ void size_fill_cut(FillCut* f, const Region& r) {
   if (!does_cut_take(r)) return;
   int count = static_cast<int>(r.corner.size());
   place_polygon_written(r, f);
-  clip::size_tables(count, f->written_is_simple);
-  clip::size_pieces(&f->inside);
-  clip::size_pieces(&f->outside);
+  clip::size_tables(&f->work, count, f->written_is_simple);
+  clip::size_pieces(f->work, &f->inside);
+  clip::size_pieces(f->work, &f->outside);
   clip::size_snapped(count, &f->snapped);
   f->along_cuts.assign(count + 2, 0);
 }
@@ -232,18 +232,18 @@ int trim_solid(const Region& r, const double* corners, int count, const Output& 
   if (is_thin_along_outline(r, s, n, f)) return kPassedBack;
   double t = r.tolerance;
   clip::Polygon polygon = {f->polygon_written.data(), f->written_count, f->written_is_simple, t};
-  if (!clip::snap_together(s, n, polygon, t, &f->snapped)) return judge_whole(r, given, count);
+  if (!clip::snap_together(&f->work, s, n, polygon, t, &f->snapped)) return judge_whole(r, given, count);
   clip::Polygon snapped_polygon = {f->snapped.polygon.data(), f->snapped.polygon_count,
                                    f->written_is_simple && !f->snapped.polygon_moved, t};
   const clip::Point* cut_solid = f->snapped.solid.data();
   int cut_count = f->snapped.solid_count;
   bool all_inside = false, all_outside = false;
-  if (!clip::cut_polygon(cut_solid, cut_count, snapped_polygon, true, place_as_written, &f->inside, &all_inside)) {
+  if (!clip::cut_polygon(&f->work, cut_solid, cut_count, snapped_polygon, true, place_as_written, &f->inside, &all_inside)) {
     return judge_whole(r, given, count);
   }
   if (f->inside.count == 0) return place_whole(r, 0);
   if (all_inside) return place_whole(r, 1);   // nothing of it lies outside
-  if (!clip::cut_polygon(cut_solid, cut_count, snapped_polygon, false, place_as_written, &f->outside,
+  if (!clip::cut_polygon(&f->work, cut_solid, cut_count, snapped_polygon, false, place_as_written, &f->outside,
                          &all_outside)) {
     return judge_whole(r, given, count);
   }
