@@ -15,7 +15,7 @@
 
 namespace {
 
-struct Outcome {
+struct RunResult {
   int status;
   std::string exchange, work;
   bool new_file_left;
@@ -46,17 +46,18 @@ std::vector<std::string> options_from(uint8_t a, uint8_t b) {
   if (a & 4) args.push_back("-e" + std::to_string(static_cast<int>(b) - 64));
   if (a & 8) args.push_back("/E");
   if (a & 16) args.push_back("-o");
+  if (a & 32) args.push_back("-r" + std::to_string(b % 100));   // an outline drawn in the drawing
   return args;
 }
 
-Outcome run_once(const std::vector<std::string>& args, const uint8_t* data, size_t size) {
+RunResult run_once(const std::vector<std::string>& args, const uint8_t* data, size_t size) {
   std::remove(kWorkFile);
   std::remove(kNewExchangeFile);
   write_file(kExchangeFile, data, size);
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  Outcome o;
+  RunResult o;
   o.status = run_zonecut(static_cast<int>(args.size()), argv.data());
   o.exchange = read_file(kExchangeFile);
   o.work = read_file(kWorkFile);
@@ -103,7 +104,7 @@ bool matches(const std::string& line, const char* prefix, bool hex) {
 // status line unless an "he" record stands in it; no line the program
 // formatted holds nan or inf, and no header record but "hd", "he" and that
 // last "h#" is left.
-void check_success(const Outcome& o, const uint8_t* data, size_t size) {
+void check_success(const RunResult& o, const uint8_t* data, size_t size) {
   check(o.work.empty() && !o.new_file_left, "status 0 left a work or new file");
   std::vector<std::string> out = dos_lines(o.exchange);
   bool error_record = false;
@@ -145,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> args = options_from(data[0], data[1]);
   const uint8_t* file = data + 2;
   size_t file_size = size - 2;
-  Outcome first = run_once(args, file, file_size);
+  RunResult first = run_once(args, file, file_size);
   check(first.status == 0 || first.status == 1 || first.status == 255, "exit status");
   if (first.status != 0) {
     check(first.exchange == std::string(reinterpret_cast<const char*>(file), file_size),
@@ -153,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     check_success(first, file, file_size);
   }
-  Outcome second = run_once(args, file, file_size);
+  RunResult second = run_once(args, file, file_size);
   check(second.status == first.status && second.exchange == first.exchange &&
             second.work == first.work,
         "run is not deterministic");

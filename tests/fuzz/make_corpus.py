@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the fuzzer's seed corpus from the golden cases: each case's exchange
-file behind the two option bytes that stand for its -b and -e options."""
+file behind the two option bytes that stand for its -b, -e, -o and -r
+options."""
 import hashlib
 import os
 import sys
@@ -21,6 +22,8 @@ def option_bytes(args):
             a |= 16
         elif letter == "e" and rest.lstrip("-").isdigit() and -64 <= int(rest) < 192:
             a, b = a | 4, int(rest) + 64
+        elif letter == "r" and rest.isdigit() and int(rest) < 100:
+            a, b = a | 32, int(rest)
     return bytes([a, b])
 
 
