@@ -28,6 +28,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from race_test import read, write  # noqa: E402
+
 EXCHANGE = "jwc_temp.txt"
 WORK = "jwc_temp.$$$"
 LOCK = "zonecut.lck"
@@ -47,16 +50,6 @@ failures = []
 def check(ok, what):
     if not ok:
         failures.append(what)
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def write(path, data):
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def fresh_folder(root, name, data=DRAWING):
