@@ -33,6 +33,22 @@ constexpr double kMostCutCoordinate = 1e100;
 
 static clip::Point place_as_written(clip::Point q);
 
+// Whether the ring as written keeps its edges clear of one another. Where
+// writing moved no corner that is the region's own answer, which set-up
+// found from its grid; else it is asked again, every pair of edges, for a
+// ring of a few hundred corners at most (a longer one is taken as crossing
+// itself, which the cut allows for).
+constexpr int kMostCornersAskedAgain = 512;
+
+static bool is_written_simple(const Region& r, const FillCut& f) {
+  bool moved = f.written_count != static_cast<int>(r.corner.size());
+  for (int k = 0; k < f.written_count && !moved; k++) {
+    moved = f.polygon_written[k].x != r.corner[k].x || f.polygon_written[k].y != r.corner[k].y;
+  }
+  if (!moved) return r.is_simple;
+  return f.written_count <= kMostCornersAskedAgain && clip::is_simple(f.polygon_written.data(), f.written_count);
+}
+
 // Corners that the rounding makes equal to the one before are one corner; a
 // polygon that the rounding would leave with fewer than three is taken as
 // it is.
@@ -54,7 +70,7 @@ static void place_polygon_written(const Region& r, FillCut* f) {
     std::copy(r.corner.begin(), r.corner.end(), f->polygon_written.begin());
     f->written_count = count;
   }
-  f->written_is_simple = clip::is_simple(f->polygon_written.data(), f->written_count);
+  f->written_is_simple = is_written_simple(r, *f);
 }
 
 // The exact cut takes one ring: a fill over a region of several (an outline
