@@ -267,7 +267,6 @@ static int set_up_region(Run* run) {
   if (ready != kPolygonReady) return ready;
   size_line_cut(&run->scratch.line, run->region);
   size_arc_cut(&run->scratch.arc, run->region);
-  size_fill_cut(&run->scratch.fill, run->region);
   return ready;
 }
 

@@ -18,6 +18,7 @@ constexpr int kRoundSolidNumbers = 8;   // x, y, r, flatness, tilt, start, sweep
 // two parts of the cut, inside and outside, and the places along an edge
 // where the ring's corners fall.
 struct FillCut {
+  bool sized;             // size_fill_cut has run
   clip::Workspace work;   // the cuts' tables
   std::vector<clip::Point> polygon_written;
   int written_count;
@@ -27,8 +28,9 @@ struct FillCut {
   std::vector<double> along_cuts;
 };
 
-// Sizes the cuts' work for the region: once, at set-up, before any solid is
-// cut.
+// Sizes the cuts' work for the region: once a run, when the first solid is
+// cut (a drawing without fills over a long outline never pays for tables
+// sized for it).
 void size_fill_cut(FillCut* cut, const Region& region);
 
 // The solid of count corners (x, y pairs); writes its pieces when it is cut.

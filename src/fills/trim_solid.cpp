@@ -78,6 +78,7 @@ static void place_polygon_written(const Region& r, FillCut* f) {
 static bool does_cut_take(const Region& r) { return r.ring_first.size() == 2; }
 
 void size_fill_cut(FillCut* f, const Region& r) {
+  f->sized = true;
   if (!does_cut_take(r)) return;
   int count = static_cast<int>(r.corner.size());
   place_polygon_written(r, f);
@@ -245,6 +246,7 @@ int trim_solid(const Region& r, const double* corners, int count, const Output& 
   if (is_far_from_polygon(r, given, count)) return place_whole(r, 0);
   int n = take_corners(corners, count, s);
   if (n < 3 || !is_cuttable(s, n) || !does_cut_take(r)) return judge_whole(r, given, count);
+  if (!f->sized) size_fill_cut(f, r);
   if (is_thin_along_outline(r, s, n, f)) return kPassedBack;
   double t = r.tolerance;
   clip::Polygon polygon = {f->polygon_written.data(), f->written_count, f->written_is_simple, t};
