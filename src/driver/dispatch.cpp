@@ -253,8 +253,7 @@ static int set_up_drawn_region(Run* run) {
     return refuse_region(run, text);
   }
   if (verdict == boundary::kEmpty) {
-    ClickedPolygon none = {run->header.vertex_x, run->header.vertex_y, 0};
-    setup_region(&run->region, &run->scratch.marks, none, scale, false, nullptr, &run->io.con_out);
+    reject_polygon(&run->io.con_out, 0);
     return refuse_region(run, kRangeError);
   }
   DrawnRings rings = {b->ring_x.data(), b->ring_y.data(), b->ring_first.data(), b->ring_count};

@@ -61,13 +61,6 @@ static void place_reaches(Region* r) {
 // one monotone function of each coordinate, clamped to the grid, so a point
 // between two bounds lies in a cell between theirs.
 
-static int cell_of(double v, double origin, double per_size, int cells) {
-  double t = (v - origin) * per_size;
-  if (!(t >= 0)) return 0;
-  if (t >= cells) return cells - 1;
-  return static_cast<int>(t);
-}
-
 static int column_of(const EdgeIndex& g, double x) { return cell_of(x, g.x0, g.per_w, g.cols); }
 static int row_of(const EdgeIndex& g, double y) { return cell_of(y, g.y0, g.per_h, g.rows); }
 
@@ -141,11 +134,6 @@ static void list_steep_edges(Region* r) {
 // grows with y and falls with x, so the box's directions run from its lower
 // right corner to its upper left one. kFanSlack covers the rounding of each
 // u, a few units of 2^-53.
-
-static double direction_from(const Region& r, int t, double x, double y) {
-  double dx = x - r.ray_x[t], dy = y - r.ray_y[t];
-  return dy / (dx + dy);
-}
 
 // Monotone in u, clamped to the fan: a direction between two bounds lies in a
 // bucket between theirs.

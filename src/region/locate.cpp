@@ -34,24 +34,12 @@ constexpr double kRoundingShare = 1e-9;   // of the coordinates' size, far above
 // could overflow, and the rays' answer there is their own.
 constexpr double kMostLocated = 1e100;
 
-static double direction_from(const Region& r, int t, double x, double y) {
-  double dx = x - r.ray_x[t], dy = y - r.ray_y[t];
-  return dy / (dx + dy);
-}
-
 // Whether some corner's direction from target t lies within [lo, hi]
 // widened by graze_u.
 static bool may_pass_corner(const PointGrid& g, int t, double lo, double hi) {
   const std::vector<double>& u = g.corner_u[t];
   auto at = std::lower_bound(u.begin(), u.end(), lo - g.graze_u[t]);
   return at != u.end() && *at <= hi + g.graze_u[t];
-}
-
-static int cell_of(double v, double origin, double per_size, int cells) {
-  double t = (v - origin) * per_size;
-  if (!(t >= 0)) return 0;
-  if (t >= cells) return cells - 1;
-  return static_cast<int>(t);
 }
 
 // Liang and Barsky's clip: whether the segment from (ax, ay) to (bx, by)

@@ -150,6 +150,9 @@ constexpr int kPolygonUnusable = -1;
 // kPolygonUnusable after its message on con_out.
 int setup_region(Region* region, EdgeMarks* marks, ClickedPolygon clicked, double group_scale,
                  bool keep_inside, const Output* outline_out, TextOut* con_out);
+// The message for a polygon of count vertices that cannot be a region, on
+// con_out; kPolygonUnusable.
+int reject_polygon(TextOut* con_out, int count);
 // The same from rings drawn in the drawing: ring r has the corners x[k],
 // y[k] for k from first[r] up to first[r + 1], at least three each; the
 // region is their even-odd union.
@@ -169,6 +172,21 @@ void place_edge_index(Region* region);
 void place_point_grid(Region* region, EdgeMarks* marks);
 
 // ---- Looking edges up ----------------------------------------------------------
+
+// The cell of v in a row of cells from origin, per_size cells a unit: one
+// monotone function, clamped to the row, so a value between two bounds lies
+// in a cell between theirs. The grid and the point grid share it.
+inline int cell_of(double v, double origin, double per_size, int cells) {
+  double t = (v - origin) * per_size;
+  if (!(t >= 0)) return 0;
+  if (t >= cells) return cells - 1;
+  return static_cast<int>(t);
+}
+// The direction of (x, y) seen from ray target t (see EdgeIndex's fans).
+inline double direction_from(const Region& r, int t, double x, double y) {
+  double dx = x - r.ray_x[t], dy = y - r.ray_y[t];
+  return dy / (dx + dy);
+}
 
 Segment make_segment(const Region& region, double x1, double y1, double x2, double y2, int mode);
 // The edges that the segment may meet within its mode's tolerance, into

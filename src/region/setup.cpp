@@ -12,7 +12,7 @@ static const char kBadPolygon[] =
     "\x8f\xc1\x8b\x8e\x94\xcd\x88\xcd\x82\xcc\x8e\x77\x92\xe8\x82\xaa\x95\xcf"
     "\x82\xc5\x82\xb7 pp= ";
 
-static int reject_polygon(TextOut* con_out, int count) {
+int reject_polygon(TextOut* con_out, int count) {
   put_text(con_out, kBadPolygon);
   put_int(con_out, count);
   put_text(con_out, "\n");
