@@ -69,15 +69,13 @@ static Seen see_in_ellipse_frame_later(const Region& r, const ArcRecord& arc, Ar
 
 // Whether edge k can offer a crossing, without working one out. Every
 // crossing lies on its edge's box widened by the tolerance, and near the
-// circle: off it by a rounding error that grows with the coordinates and, for
-// an edge of slope m, with 1 + m^2, to at most 2e-5 of the coordinates for a
-// slope up to kSteepest; the slack is fifty times that. A steeper edge is
-// always worked out; a vertical one's crossings lie nearer still.
+// circle: off it by a rounding error that grows with the coordinates and
+// with 1 + m^2 for the edge's slope m in the form it is worked out in,
+// which is at most 1 (see intersect_arc_edge): at most 2e-5 of the
+// coordinates; the slack is fifty times that.
 static bool may_meet_circle(const Seen& v, uint32_t k, double slack) {
   clip::Point a = start_of(v, k), b = end_of(v, k);
   double t = v.tolerance, r = v.r + slack;
-  double run = std::fabs(a.x - b.x), rise = std::fabs(a.y - b.y);
-  if (run != 0 && rise > kSteepest * run) return true;
   if (std::max(a.x, b.x) + t < v.cx - r || std::min(a.x, b.x) - t > v.cx + r) return false;
   return !(std::max(a.y, b.y) + t < v.cy - r || std::min(a.y, b.y) - t > v.cy + r);
 }
@@ -92,14 +90,20 @@ static void accept_arc_crossing(const Seen& v, clip::Point a, clip::Point b, dou
   double angle = (portable_atan2(dy, dx) * 180) / kPi;
   if (angle < 0) angle = 360 + angle;
   if (!is_angle_on_arc(angle, v.start, v.end)) return;
-  assert(cut->count < static_cast<int>(cut->angle.size()));
+  check_room(cut->count < static_cast<int>(cut->angle.size()), "cut angles");
   cut->angle[cut->count] = angle;
   cut->count++;
 }
 
-// A vertical edge (exact comparison) is x = xa; any other is y = m x + k and
-// its meeting points solve x^2 + 2 p x + q = 0. A touching line offers its
-// one point twice; the merge of the ordered cuts makes it one.
+// The meeting points of a line and the circle, in the line's slope form
+// along the axis it runs more along. A vertical edge (exact comparison) is
+// x = xa. An edge nearer horizontal is y = m x + k, its meeting points'
+// x solving x^2 + 2 p x + q = 0, and y read off the line. A steep one is
+// the same with x and y exchanged, x = m y + k, so that the coordinate
+// read off the line is never the error of the other multiplied by a slope
+// above 1 (a wall turned a hair off vertical would meet the circle far
+// from where it does, or not at all). A touching line offers its one point
+// twice; the merge of the ordered cuts makes it one.
 static void intersect_arc_edge(const Seen& v, uint32_t e, ArcCut* cut) {
   clip::Point a = start_of(v, e), b = end_of(v, e);
   double xa = a.x, ya = a.y, xb = b.x, yb = b.y;
@@ -112,6 +116,8 @@ static void intersect_arc_edge(const Seen& v, uint32_t e, ArcCut* cut) {
     accept_arc_crossing(v, a, b, x, cy - std::sqrt(D), cut);
     return;
   }
+  bool steep = std::fabs(yb - ya) > std::fabs(xb - xa);
+  if (steep) std::swap(xa, ya), std::swap(xb, yb), std::swap(cx, cy);
   double m = (ya - yb) / (xa - xb);
   double k = ya - m * xa;
   double A = 1 + m * m;
@@ -119,9 +125,11 @@ static void intersect_arc_edge(const Seen& v, uint32_t e, ArcCut* cut) {
   double q = ((((cy * cy + k * k) + cx * cx) - r * r) - (2 * k) * cy) / A;
   if (p * p < q) return;
   double w = std::sqrt(p * p - q);
-  double x1 = -p + w, x2 = -p - w;
-  accept_arc_crossing(v, a, b, x1, m * x1 + k, cut);
-  accept_arc_crossing(v, a, b, x2, m * x2 + k, cut);
+  double u1 = -p + w, u2 = -p - w;
+  double v1 = m * u1 + k, v2 = m * u2 + k;
+  if (steep) std::swap(u1, v1), std::swap(u2, v2);
+  accept_arc_crossing(v, a, b, u1, v1, cut);
+  accept_arc_crossing(v, a, b, u2, v2, cut);
 }
 
 // The edges that may offer a crossing, in their order, as the cut angles

@@ -132,7 +132,7 @@ static void order_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut) {
     }
   }
   if (cut->start0 == 0 && cut->end0 == 360) return;
-  assert(cut->count < static_cast<int>(angle.size()));
+  check_room(cut->count < static_cast<int>(angle.size()), "cut angles");
   angle[cut->count] = angle[1];
   cut->count++;
 }

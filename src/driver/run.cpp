@@ -4,6 +4,7 @@
 // Every failure that ends the run goes through fail_run: a message on
 // standard error and an exit status, with the exchange file left untouched.
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "driver.h"
@@ -169,6 +170,18 @@ static int end_run(Run* run) {
   // holds open only stays behind, and the run still succeeded.
   if (std::remove(kWorkFile) != 0) warn(io, "Cannot remove file", kWorkFile);
   return 0;
+}
+
+// A table sized ahead is full: a fault of the program's own, met in the
+// record loop, before the exchange file is replaced. The work file goes
+// and the run stops with status 1; the drawing stays as it was.
+void fail_on_full_table(const char* table) {
+  Io* io = &the_run.io;
+  abandon_work_file(io, "Table full", table);
+  unlock_folder(io);
+  flush_text_out(&io->con_out);
+  flush_text_out(&io->con_err);
+  std::exit(kStatusFailed);
 }
 
 static int refuse_too_many_records(Io* io) {

@@ -58,10 +58,17 @@ constexpr double kHairSlack = 1e-12;
 // to kGridMaxSide cells a side, about one cell for each edge.
 constexpr int kGridFromEdges = 16;
 constexpr int kGridMaxSide = 1024;
-// Edges steeper than this but not vertical, whose crossings with a circle
-// rounding can put far from it (the arc cuts test them all).
-constexpr double kSteepest = 100;
 // Each ray target's fan splits the directions of the region's box into this
 // many buckets; kFanSlack, of a direction, is far above its rounding.
 constexpr int kFanBuckets = 128;
 constexpr double kFanSlack = 1e-12;
+
+// ---- Table bounds ---------------------------------------------------------------
+// Every write into a table sized ahead is checked, in every build: a bound
+// that were ever hit stops the run there, before the exchange file is
+// touched (the driver removes the work file, says which table, and exits
+// with status 1). fail_on_full_table is the driver's.
+[[noreturn]] void fail_on_full_table(const char* table);
+inline void check_room(bool fits, const char* table) {
+  if (!fits) fail_on_full_table(table);
+}

@@ -78,7 +78,7 @@ static bool is_stretch_kept(const Region& r, const CutPoints& p, int k, EdgeMark
 static int keep_piece(LineCut* cut, int piece_count, int first, int last) {
   const CutPoints& p = cut->points;
   if (texts_equal(p.x[first], p.x[last]) && texts_equal(p.y[first], p.y[last])) return piece_count;
-  assert(piece_count < static_cast<int>(cut->x1.size()));
+  check_room(piece_count < static_cast<int>(cut->x1.size()), "line pieces");
   cut->x1[piece_count] = p.x[first], cut->y1[piece_count] = p.y[first];
   cut->x2[piece_count] = p.x[last], cut->y2[piece_count] = p.y[last];
   return piece_count + 1;

@@ -26,17 +26,28 @@ static void place_region_box(Region* r) {
   }
 }
 
-// The carrier line y = m x + b, as every crossing is worked out on it. An
-// edge too steep for its line to be held in doubles (the slope or the
-// offset overflows) is taken as vertical at its start, so that every ray
+// The carrier line in both forms, y = m x + b and x = n y + c, as the
+// crossings are worked out in either (see intersect_edge). An edge whose
+// line in one form cannot be held in doubles (the slope or the offset
+// overflows: it runs along the other axis within a few units of 2^-1074)
+// is taken as running along that axis from its start, so that every ray
 // across its span still counts it.
 static void place_edge_line(Edge* e) {
+  e->steep = std::fabs(e->yb - e->ya) > std::fabs(e->xb - e->xa);
   e->slope = e->offset = 0;
   e->vertical = e->xa == e->xb;
-  if (e->vertical) return;
-  e->slope = (e->ya - e->yb) / (e->xa - e->xb);
-  e->offset = e->ya - e->slope * e->xa;
-  if (!std::isfinite(e->offset)) e->vertical = true;
+  if (!e->vertical) {
+    e->slope = (e->ya - e->yb) / (e->xa - e->xb);
+    e->offset = e->ya - e->slope * e->xa;
+    if (!std::isfinite(e->offset)) e->vertical = true;
+  }
+  e->x_slope = e->x_offset = 0;
+  e->level = e->ya == e->yb;
+  if (!e->level) {
+    e->x_slope = (e->xa - e->xb) / (e->ya - e->yb);
+    e->x_offset = e->xa - e->x_slope * e->ya;
+    if (!std::isfinite(e->x_offset)) e->level = true;
+  }
 }
 
 static void widen(const double box[4], double tol, double reach[4]) {
@@ -114,15 +125,6 @@ static void place_grid(Region* r) {
   fill_grid(r->edges, g);
 }
 
-static void list_steep_edges(Region* r) {
-  r->index.steep.clear();
-  for (uint32_t k = 0; k < r->edges.size(); k++) {
-    const Edge& e = r->edges[k];
-    double run = std::fabs(e.xa - e.xb), rise = std::fabs(e.ya - e.yb);
-    if (run != 0 && rise > kSteepest * run) r->index.steep.push_back(k);
-  }
-}
-
 // ---- The fans ----------------------------------------------------------------
 // An accepted crossing C on a ray from the probe P to target T stands inside
 // an edge's widened box and within the ray's hair h of its carrier line,
@@ -196,7 +198,6 @@ void place_edge_index(Region* r) {
   place_region_box(r);
   place_reaches(r);
   place_grid(r);
-  list_steep_edges(r);
   place_fans(r);
 }
 
@@ -233,19 +234,25 @@ static void begin_look_up(EdgeMarks* marks) {
   marks->count = 1;
 }
 
-// The rows of column c in which a crossing on the segment can lie: within
-// the hair of its carrier line over the column's x, and within its box.
-static void rows_of_column(const EdgeIndex& g, const Segment& s, int c, int rows[2]) {
-  double low = s.reach[1], high = s.reach[3];
+// The cells along one column (or, for a steep segment, one row) c in which a
+// crossing on the segment can lie: within the hair of its carrier line over
+// the column's x (the row's y), and within its box. A vertical segment's
+// line is x = x1.
+static void cells_across(const EdgeIndex& g, const Segment& s, int c, int cells[2]) {
+  int along = s.steep ? 1 : 0, across = 1 - along;
+  double origin = s.steep ? g.y0 : g.x0, size = s.steep ? g.cell_h : g.cell_w;
+  int count = s.steep ? g.rows : g.cols;
+  double low = s.reach[across], high = s.reach[across + 2];
   if (!s.vertical) {
-    double margin = kHairSlack * (std::fabs(g.x0) + g.cell_w * g.cols);
-    double x_low = std::max(s.reach[0], g.x0 + c * g.cell_w - margin);
-    double x_high = std::min(s.reach[2], g.x0 + (c + 1) * g.cell_w + margin);
-    double y1 = s.slope * x_low + s.offset, y2 = s.slope * x_high + s.offset;
-    low = std::max(low, std::min(y1, y2) - s.hair);
-    high = std::min(high, std::max(y1, y2) + s.hair);
+    double margin = kHairSlack * (std::fabs(origin) + size * count);
+    double t_low = std::max(s.reach[along], origin + c * size - margin);
+    double t_high = std::min(s.reach[along + 2], origin + (c + 1) * size + margin);
+    double v1 = s.slope * t_low + s.offset, v2 = s.slope * t_high + s.offset;
+    low = std::max(low, std::min(v1, v2) - s.hair);
+    high = std::min(high, std::max(v1, v2) + s.hair);
   }
-  rows[0] = row_of(g, low), rows[1] = row_of(g, high);
+  cells[0] = s.steep ? column_of(g, low) : row_of(g, low);
+  cells[1] = s.steep ? column_of(g, high) : row_of(g, high);
 }
 
 static bool is_segment_finite(const Segment& s) {
@@ -260,24 +267,27 @@ int gather_edges(const Region& r, const Segment& s, bool in_order, EdgeMarks* ma
   if (g.cols == 0 || !is_segment_finite(s)) return all_edges(r, edges);
   begin_look_up(marks);
   int n = 0;
-  int first = column_of(g, s.reach[0]), last = column_of(g, s.reach[2]);
+  int first = s.steep ? row_of(g, s.reach[1]) : column_of(g, s.reach[0]);
+  int last = s.steep ? row_of(g, s.reach[3]) : column_of(g, s.reach[2]);
   for (int c = first; c <= last; c++) {
-    int rows[2];
-    rows_of_column(g, s, c, rows);
-    for (int row = rows[0]; row <= rows[1]; row++) n = take_cell(g, size_t(row) * g.cols + c, n, marks, edges);
+    int cells[2];
+    cells_across(g, s, c, cells);
+    for (int k = cells[0]; k <= cells[1]; k++) {
+      size_t cell = s.steep ? size_t(c) * g.cols + k : size_t(k) * g.cols + c;
+      n = take_cell(g, cell, n, marks, edges);
+    }
   }
   if (in_order) std::sort(edges, edges + n);
   return n;
 }
 
 // The edges whose box widened by the tolerance may meet the given box (min
-// x, min y, max x, max y), and every steep edge, in no particular order.
+// x, min y, max x, max y), in no particular order.
 int gather_edges_near(const Region& r, const double box[4], EdgeMarks* marks, uint32_t* edges) {
   const EdgeIndex& g = r.index;
   if (g.cols == 0) return all_edges(r, edges);
   begin_look_up(marks);
   int n = 0;
-  for (uint32_t k : g.steep) marks->seen[k] = marks->count, edges[n++] = k;
   int c0 = column_of(g, box[0]), c1 = column_of(g, box[2]), r0 = row_of(g, box[1]), r1 = row_of(g, box[3]);
   for (int row = r0; row <= r1; row++)
     for (int c = c0; c <= c1; c++) n = take_cell(g, size_t(row) * g.cols + c, n, marks, edges);
@@ -307,7 +317,6 @@ int gather_edges_near_ring(const Region& r, double cx, double cy, double inner, 
   double box[4] = {cx - outer, cy - outer, cx + outer, cy + outer};
   begin_look_up(marks);
   int n = 0;
-  for (uint32_t k : g.steep) marks->seen[k] = marks->count, edges[n++] = k;
   int c0 = column_of(g, box[0]), c1 = column_of(g, box[2]), r0 = row_of(g, box[1]), r1 = row_of(g, box[3]);
   for (int row = r0; row <= r1; row++)
     for (int c = c0; c <= c1; c++) {

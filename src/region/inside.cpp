@@ -8,15 +8,17 @@
 
 #include "region.h"
 
-// How far from the segment's carrier line a crossing may stand: every
+// How far across the segment's carrier line a crossing may stand: every
 // crossing is worked out on that line (or is the end of an edge lying on
 // it), off it by no more than the rounding of a few operations on numbers no
-// larger than the segment's and the region's coordinates.
+// larger than the segment's and the region's coordinates. "Along" is the
+// axis the carrier's form runs along (x, or y when the segment is steep).
 static double hair_of(const Region& r, const Segment& s) {
   const double* p = r.reach[kCollect];
   double x = std::max({std::fabs(s.reach[0]), std::fabs(s.reach[2]), std::fabs(p[0]), std::fabs(p[2])});
   double y = std::max({std::fabs(s.reach[1]), std::fabs(s.reach[3]), std::fabs(p[1]), std::fabs(p[3])});
-  return kHairSlack * (std::fabs(s.slope) * x + std::fabs(s.offset) + y) + 1e-300;
+  double along = s.steep ? y : x, across = s.steep ? x : y;
+  return kHairSlack * (std::fabs(s.slope) * along + std::fabs(s.offset) + across) + 1e-300;
 }
 
 static void place_box(double x1, double y1, double x2, double y2, double tol, double box[4],
@@ -43,8 +45,10 @@ Segment make_segment(const Region& r, double x1, double y1, double x2, double y2
   s.x1 = x1, s.y1 = y1, s.x2 = x2, s.y2 = y2;
   place_box(x1, y1, x2, y2, r.mode_tolerance[mode], s.box, s.reach);
   s.vertical = x1 == x2;
-  s.slope = s.vertical ? 0 : (y1 - y2) / (x1 - x2);
-  s.offset = s.vertical ? 0 : y1 - s.slope * x1;
+  s.steep = std::fabs(y2 - y1) > std::fabs(x2 - x1);
+  if (s.vertical) s.slope = 0, s.offset = x1;
+  else if (s.steep) s.slope = (x1 - x2) / (y1 - y2), s.offset = x1 - s.slope * y1;
+  else s.slope = (y1 - y2) / (x1 - x2), s.offset = y1 - s.slope * x1;
   s.hair = hair_of(r, s);
   s.near_bound = mode == kCollect ? nearness_bound(r.tolerance, (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1)) : -1.0;
   return s;
@@ -55,14 +59,19 @@ static bool is_within(const double reach[4], double x, double y) {
 }
 
 // What the edge tests find: in collect mode the points, appended to cuts;
-// in count mode only how many.
+// in count mode only how many. ends_offered: the ends of the edge at hand
+// that the rule for the outline has offered already (kStartOffered,
+// kEndOffered), which an edge found lying on the segment's line does not
+// offer again.
 struct Found {
   CutPoints* cuts;
   int count;
+  int ends_offered;
 };
+constexpr int kStartOffered = 1, kEndOffered = 2;
 
 static void append_point(CutPoints* cuts, double x, double y) {
-  assert(cuts->count < static_cast<int>(cuts->x.size()));
+  check_room(cuts->count < static_cast<int>(cuts->x.size()), "cut points");
   cuts->x[cuts->count] = x, cuts->y[cuts->count] = y;
   cuts->count++;
 }
@@ -160,8 +169,9 @@ static void offer_on_segment(const Segment& s, double x, double y, CutPoints* cu
 }
 
 // In collect mode, the points the rule for the outline adds: true when the
-// edge lies along the segment and has offered all it offers.
-static bool offer_edge_on_segment(const Region& r, const Edge& e, const Segment& s, CutPoints* cuts) {
+// edge lies along the segment and has offered all it offers. Which ends it
+// offered goes into *offered.
+static bool offer_edge_on_segment(const Region& r, const Edge& e, const Segment& s, CutPoints* cuts, int* offered) {
   bool a_near = is_near_carrier(s.x1, s.y1, s.x2, s.y2, s.near_bound, e.xa, e.ya);
   bool b_near = is_near_carrier(s.x1, s.y1, s.x2, s.y2, s.near_bound, e.xb, e.yb);
   bool along = a_near && b_near;
@@ -170,47 +180,97 @@ static bool offer_edge_on_segment(const Region& r, const Edge& e, const Segment&
     along = is_near_carrier(e.xa, e.ya, e.xb, e.yb, bound, s.x1, s.y1) &&
             is_near_carrier(e.xa, e.ya, e.xb, e.yb, bound, s.x2, s.y2);
   }
-  if (along || a_near) offer_on_segment(s, e.xa, e.ya, cuts);
-  if (along || b_near) offer_on_segment(s, e.xb, e.yb, cuts);
+  *offered = (along || a_near ? kStartOffered : 0) | (along || b_near ? kEndOffered : 0);
+  if (*offered & kStartOffered) offer_on_segment(s, e.xa, e.ya, cuts);
+  if (*offered & kEndOffered) offer_on_segment(s, e.xb, e.yb, cuts);
   return along;
 }
 
 // ---- Where an edge meets a segment ----------------------------------------------
-
-// Vertical segments and equal slopes are told apart by exact comparison before
-// any division they would spoil. An edge lying on the segment's line offers
-// its own two ends, its start first.
+// The crossing is worked out on the two carrier lines, each in slope form,
+// along the axis the segment being cut (or the ray) runs more along: y = m
+// x + b when it is nearer horizontal, x = n y + c with x and y exchanged
+// when it is steep. Whichever coordinate the formulas give last is then
+// read off the segment's own line, whose slope is at most 1 in that form,
+// so its rounding is not magnified, and the point is accurate to a few units
+// in the last place of the coordinates whatever the two directions are.
+// (Read off a steep line in the form y = m x + b, the error of x would be
+// multiplied by m: a wall turned a hair off vertical would be cut far from
+// the edge, or not at all.) The edge's slope in the same form may be large
+// or may overflow (an edge near the other axis): the formulas take that,
+// the overflow as the edge lying along that axis. A vertical segment meets
+// an edge that is not steep on the edge's line y = m x + b, read at the
+// segment's x.
+// Vertical (or level) lines and equal slopes are told apart by exact
+// comparison before any division they would spoil. An edge lying on the
+// segment's line offers its own two ends, its start first.
+// An edge on the segment's line offers its two ends, its start first; one
+// that the rule for the outline offered already is not offered again, so
+// that no edge offers more than kCutPointsPerEdge points.
 template <int Mode>
-static void intersect_edge(const Region& r, const Edge& e, const Segment& s, Found* found) {
-  if (Mode == kCollect && offer_edge_on_segment(r, e, s, found->cuts)) return;
-  double xa = e.xa, ya = e.ya, xb = e.xb, yb = e.yb;
-  double m1 = e.slope, b1 = e.offset;
-  if (s.vertical) {
-    double x = s.x1;
-    if (e.vertical) {
-      if (xa != x) return;
-      accept_crossing<Mode>(e, s, x, ya, found);
-      accept_crossing<Mode>(e, s, x, yb, found);
-      return;
-    }
-    accept_crossing<Mode>(e, s, x, m1 * x + b1, found);
-    return;
-  }
+static void offer_edge_ends(const Edge& e, const Segment& s, Found* found) {
+  if (!(found->ends_offered & kStartOffered)) accept_crossing<Mode>(e, s, e.xa, e.ya, found);
+  if (!(found->ends_offered & kEndOffered)) accept_crossing<Mode>(e, s, e.xb, e.yb, found);
+}
+
+template <int Mode>
+static void intersect_nearer_horizontal(const Edge& e, const Segment& s, Found* found) {
   double m2 = s.slope, b2 = s.offset;
   if (e.vertical) {
-    double x = xa;
+    double x = e.xa;
     accept_crossing<Mode>(e, s, x, m2 * x + b2, found);
     return;
   }
+  double m1 = e.slope, b1 = e.offset;
   if (m1 == m2) {
     if (b1 != b2) return;
-    accept_crossing<Mode>(e, s, xa, ya, found);
-    accept_crossing<Mode>(e, s, xb, yb, found);
+    offer_edge_ends<Mode>(e, s, found);
     return;
   }
   double x = (-b1 + b2) / (m1 - m2);
   double y = m2 * x + b2;
   accept_crossing<Mode>(e, s, x, y, found);
+}
+
+// The x of the steep segment's line at y; a vertical segment's own x.
+static double x_on(const Segment& s, double y) { return s.vertical ? s.x1 : s.slope * y + s.offset; }
+
+template <int Mode>
+static void intersect_steep(const Edge& e, const Segment& s, Found* found) {
+  double n2 = s.slope, c2 = s.offset;
+  if (e.level) {
+    double y = e.ya;
+    accept_crossing<Mode>(e, s, x_on(s, y), y, found);
+    return;
+  }
+  double n1 = e.x_slope, c1 = e.x_offset;
+  if (n1 == n2) {
+    if (c1 != c2) return;
+    offer_edge_ends<Mode>(e, s, found);
+    return;
+  }
+  double y = (-c1 + c2) / (n1 - n2);
+  accept_crossing<Mode>(e, s, x_on(s, y), y, found);
+}
+
+template <int Mode>
+static void intersect_vertical(const Edge& e, const Segment& s, Found* found) {
+  double x = s.x1;
+  if (e.xa == e.xb) {
+    if (e.xa != x) return;
+    offer_edge_ends<Mode>(e, s, found);
+    return;
+  }
+  accept_crossing<Mode>(e, s, x, e.slope * x + e.offset, found);
+}
+
+template <int Mode>
+static void intersect_edge(const Region& r, const Edge& e, const Segment& s, Found* found) {
+  found->ends_offered = 0;
+  if (Mode == kCollect && offer_edge_on_segment(r, e, s, found->cuts, &found->ends_offered)) return;
+  if (!s.steep) intersect_nearer_horizontal<Mode>(e, s, found);
+  else if (s.vertical && (!e.steep || e.xa == e.xb)) intersect_vertical<Mode>(e, s, found);
+  else intersect_steep<Mode>(e, s, found);
 }
 
 // True when some point could lie strictly inside both widened boxes: when
@@ -223,14 +283,16 @@ static bool do_reaches_meet(const double a[4], const double b[4]) {
 
 // Whether a crossing on the segment can lie strictly inside the widened box
 // of an edge: on a vertical segment it has the segment's own x; on any other
-// it lies within the hair of the carrier line, over the x both boxes share.
-// A carrier line too steep for doubles (an infinite hair) proves nothing.
+// it lies within the hair of the carrier line, over the stretch of the
+// line's own axis (x, or y when steep) both boxes share. A carrier line too
+// large for doubles (an infinite hair) proves nothing.
 static bool may_segment_reach(const double reach[4], const Segment& s) {
   if (s.vertical) return reach[0] < s.x1 && s.x1 < reach[2];
   if (!std::isfinite(s.hair)) return true;
-  double x1 = std::max(reach[0], s.reach[0]), x2 = std::min(reach[2], s.reach[2]);
-  double y1 = s.slope * x1 + s.offset, y2 = s.slope * x2 + s.offset;
-  return std::min(y1, y2) - s.hair <= reach[3] && reach[1] <= std::max(y1, y2) + s.hair;
+  int along = s.steep ? 1 : 0, across = 1 - along;
+  double t1 = std::max(reach[along], s.reach[along]), t2 = std::min(reach[along + 2], s.reach[along + 2]);
+  double v1 = s.slope * t1 + s.offset, v2 = s.slope * t2 + s.offset;
+  return std::min(v1, v2) - s.hair <= reach[across + 2] && reach[across] <= std::max(v1, v2) + s.hair;
 }
 
 template <int Mode>
@@ -257,7 +319,7 @@ static void intersect_edges(const Region& r, const Segment& s, EdgeMarks* marks,
 }
 
 void collect_crossings(const Region& r, const Segment& s, EdgeMarks* marks, CutPoints* cuts) {
-  Found found = {cuts, 0};
+  Found found = {cuts, 0, 0};
   intersect_edges<kCollect>(r, s, marks, &found);
 }
 
@@ -268,7 +330,7 @@ int count_ray_crossings(const Region& r, double x, double y, int t, EdgeMarks* m
   place_box(x, y, r.ray_x[t], r.ray_y[t], r.mode_tolerance[kCount], box, reach);
   if (!do_reaches_meet(r.reach[kCount], reach)) return 0;
   Segment ray = make_segment(r, x, y, r.ray_x[t], r.ray_y[t], kCount);
-  Found found = {nullptr, 0};
+  Found found = {nullptr, 0, 0};
   const uint32_t* edges;
   int n = gather_fan_edges(r, ray, t, marks, &edges);
   if (n < 0) {

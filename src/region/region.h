@@ -16,10 +16,16 @@
 struct Edge {
   double xa, ya, xb, yb;
   uint32_t end_corner;    // the corner it runs to; it starts at the corner of its own number
-  double slope, offset;   // the carrier line y = slope x + offset, unless vertical
-  // xa == xb, or a carrier too steep for doubles (its slope or offset
-  // overflows): the edge is taken as x = xa.
+  // The carrier line twice over, as a segment of either kind needs it (see
+  // intersect_edge): y = slope x + offset, unless vertical (xa == xb, or a
+  // slope or offset too large for doubles: taken as x = xa); and x =
+  // x_slope y + x_offset, unless level (ya == yb, or too large: taken as
+  // y = ya). steep: it runs more along y than along x.
+  double slope, offset;
   bool vertical;
+  double x_slope, x_offset;
+  bool level;
+  bool steep;
   double box[4];          // min x, min y, max x, max y
   double reach[2][4];     // box widened by each mode's tolerance: [kCount], [kCollect]
 };
@@ -35,8 +41,6 @@ struct EdgeIndex {
   int cols, rows;
   double x0, y0, cell_w, cell_h, per_w, per_h;
   std::vector<uint32_t> first, edge;
-  // Edges steeper than kSteepest but not vertical: the arc cuts test them all.
-  std::vector<uint32_t> steep;
   // Every ray of the inside test runs from the probe point to one of the ray
   // targets, below and to the left of the region. Seen from target t at
   // (tx, ty), a point (x, y) above and to the right of it lies in the
@@ -106,16 +110,19 @@ struct EdgeMarks {
 
 // A segment tested against the edges, drawing units, from (x1, y1) to
 // (x2, y2), with what every edge test needs of it: its box and the box
-// widened for the test's mode (as Edge's) and, unless it is vertical, its
-// carrier line y = slope x + offset, off which no crossing on it can stand
-// by more than hair. near_bound is the tolerance squared times its length
-// squared (collect mode; -1 when that overflows, or in count mode): a point
-// whose doubled triangle area with its ends squares below it lies within
-// the tolerance of the carrier line.
+// widened for the test's mode (as Edge's) and its carrier line along the
+// axis it runs more along: y = slope x + offset when it is not steep, x =
+// slope y + offset when it is (|y2 - y1| > |x2 - x1|; a vertical one, x1 ==
+// x2, has slope 0 and offset x1). No crossing on it stands off that line,
+// across it (in y, or in x when steep), by more than hair. near_bound is
+// the tolerance squared times its length squared (collect mode; -1 when
+// that overflows, or in count mode): a point whose doubled triangle area
+// with its ends squares below it lies within the tolerance of the carrier
+// line.
 struct Segment {
   double x1, y1, x2, y2;
   double box[4], reach[4];
-  bool vertical;
+  bool steep, vertical;
   double slope, offset, hair;
   double near_bound;
 };
@@ -194,7 +201,7 @@ Segment make_segment(const Region& region, double x1, double y1, double x2, doub
 // accept a crossing.
 int gather_edges(const Region& region, const Segment& s, bool in_order, EdgeMarks* marks, uint32_t* edges);
 // The edges that may meet a box (min x, min y, max x, max y) within the
-// tolerance, and every steep edge, in no order; returns how many.
+// tolerance, in no order; returns how many.
 int gather_edges_near(const Region& region, const double box[4], EdgeMarks* marks, uint32_t* edges);
 // The same for the ring between the circles of radius inner and outer about
 // (cx, cy): cells wholly inside the inner circle or wholly outside the
