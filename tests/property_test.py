@@ -13,7 +13,7 @@ along its edges: a fill that lies along the outline within the tolerance
 comes back whole from both runs, and the pieces of any other tile it as it was
 snapped to the polygon (within the tolerance of its outline).
 
-Usage: property_test.py PROGRAM [FILES]
+Usage: property_test.py PROGRAM [FILES | --seeds N,N,...]
 """
 import collections
 import fractions
@@ -425,10 +425,14 @@ def scale_of(lines):
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    files = int(sys.argv[2]) if len(sys.argv) > 2 else 400
+    if len(sys.argv) > 3 and sys.argv[2] == "--seeds":
+        seeds = [int(v) for v in sys.argv[3].split(",")]
+    else:
+        seeds = range(int(sys.argv[2]) if len(sys.argv) > 2 else 400)
+    files = len(seeds)
     folder = tempfile.mkdtemp(prefix="zonecut-halves-")
     failed = figures = 0
-    for seed in range(files):
+    for seed in seeds:
         drawn = seed % 4 == 3
         if drawn:
             data = gen_exchange.make_drawn_file(seed)

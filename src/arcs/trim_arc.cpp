@@ -112,8 +112,13 @@ static void remove_cut_angle(ArcCut* cut, int j) {
 }
 
 // Angles closer than the angle an arc of length t subtends merge into the
-// smaller; each later angle is compared with the one that stays. Every arc
-// but the full circle from 0 to 360 gets a closing copy of its first angle.
+// smaller; each later angle is compared with the one that stays. An arc
+// through 0 degrees whose end lies just below its start (a gap narrower
+// than the tolerance) keeps both when anything cuts it: merging the start
+// into the end, or into a cut below it, would carry a piece across the gap,
+// drawing what was never there; with no cut it merges, and the arc is
+// judged whole. Every arc but the full circle from 0 to 360 gets a closing
+// copy of its first angle.
 static void order_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut) {
   std::vector<double>& angle = cut->angle;
   for (int i = 2; i < cut->count; i++) {
@@ -123,11 +128,12 @@ static void order_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut) {
     angle[j] = v;
   }
   double tol2 = angular_tolerance2(r.tolerance, arc.r);
+  bool keep_start = cut->start0 > cut->end0 && cut->count > 3;
   for (int i = 1; i < cut->count - 1; i++) {
     int j = i + 1;
     while (j < cut->count) {
       double d = angle[i] - angle[j];
-      if (d * d < tol2) remove_cut_angle(cut, j);
+      if (d * d < tol2 && !(keep_start && angle[j] == cut->start0)) remove_cut_angle(cut, j);
       else j++;
     }
   }
@@ -181,12 +187,13 @@ static void set_arc_range(ArcRecord* arc, ArcCut* cut) {
   cut->angle[2] = cut->end0 = end;
 }
 
-// One piece is the whole figure when it is the record's own range, or when
-// it goes all round (a circle that an edge only touches).
+// One piece is the whole figure when it is written as the record's own
+// range (the same texts), or when it goes all round (a circle that an edge
+// only touches).
 static int outcome_of(const ArcCut& cut, int count) {
   if (count == 0) return kErased;
   double start = cut.piece_start[1], end = cut.piece_end[1];
-  bool whole = count == 1 && ((start == cut.start0 && end == cut.end0) || start == end);
+  bool whole = count == 1 && ((print_alike(start, cut.start0) && print_alike(end, cut.end0)) || start == end);
   return whole ? kKeptWhole : kCutUp;
 }
 

@@ -58,16 +58,6 @@ static void order_cut_points(CutPoints* p, double tolerance) {
   }
 }
 
-// Values that print alike differ by at most a unit of their 15th digit, so
-// 1e-14 of the larger; equal values print alike unless they are 0 and -0.
-static bool texts_equal(double a, double b) {
-  if (a == b) return std::signbit(a) == std::signbit(b);
-  if (std::fabs(a - b) > 2e-14 * std::max(std::fabs(a), std::fabs(b))) return false;
-  char ta[kFormatRoom], tb[kFormatRoom];
-  size_t na = format_g15(a, ta), nb = format_g15(b, tb);
-  return na == nb && std::memcmp(ta, tb, na) == 0;
-}
-
 // A stretch stays when it runs along the outline (in both modes), else when
 // its midpoint lies on the kept side.
 static bool is_stretch_kept(const Region& r, const CutPoints& p, int k, EdgeMarks* marks) {
@@ -77,7 +67,7 @@ static bool is_stretch_kept(const Region& r, const CutPoints& p, int k, EdgeMark
 
 static int keep_piece(LineCut* cut, int piece_count, int first, int last) {
   const CutPoints& p = cut->points;
-  if (texts_equal(p.x[first], p.x[last]) && texts_equal(p.y[first], p.y[last])) return piece_count;
+  if (print_alike(p.x[first], p.x[last]) && print_alike(p.y[first], p.y[last])) return piece_count;
   check_room(piece_count < static_cast<int>(cut->x1.size()), "line pieces");
   cut->x1[piece_count] = p.x[first], cut->y1[piece_count] = p.y[first];
   cut->x2[piece_count] = p.x[last], cut->y2[piece_count] = p.y[last];
@@ -144,8 +134,8 @@ static int cut_line(const Region& r, const LineRecord& line, LineCut* cut, EdgeM
 // or pieces of it.
 static int outcome_of(const LineRecord& line, const LineCut& cut, int piece_count) {
   if (piece_count == 1) return kErased;
-  bool whole = piece_count == 2 && texts_equal(cut.x1[1], line.x1) && texts_equal(cut.y1[1], line.y1) &&
-               texts_equal(cut.x2[1], line.x2) && texts_equal(cut.y2[1], line.y2);
+  bool whole = piece_count == 2 && print_alike(cut.x1[1], line.x1) && print_alike(cut.y1[1], line.y1) &&
+               print_alike(cut.x2[1], line.x2) && print_alike(cut.y2[1], line.y2);
   return whole ? kKeptWhole : kCutUp;
 }
 

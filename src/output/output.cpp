@@ -1,4 +1,8 @@
 // The record writers every figure routine shares.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "output.h"
 
 void write_z_lines(const Output& o) {
@@ -24,4 +28,15 @@ void write_figure_record(const Output& o, const char* kind, const double* v, int
 void write_line_record(const Output& o, double x1, double y1, double x2, double y2) {
   double ends[] = {x1, y1, x2, y2};
   write_figure_record(o, "", ends, 4);
+}
+
+
+// Values that print alike differ by at most a unit of their 15th digit, so
+// 1e-14 of the larger; equal values print alike unless they are 0 and -0.
+bool print_alike(double a, double b) {
+  if (a == b) return std::signbit(a) == std::signbit(b);
+  if (std::fabs(a - b) > 2e-14 * std::max(std::fabs(a), std::fabs(b))) return false;
+  char ta[kFormatRoom], tb[kFormatRoom];
+  size_t na = format_g15(a, ta), nb = format_g15(b, tb);
+  return na == nb && std::memcmp(ta, tb, na) == 0;
 }

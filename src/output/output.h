@@ -27,3 +27,5 @@ void write_record_unchanged(const Output& o, const Line* line);   // z lines, th
 // KIND, then each of the n numbers after a blank as "%-15.15lg", then "\n".
 void write_figure_record(const Output& o, const char* kind, const double* v, int n);
 void write_line_record(const Output& o, double x1, double y1, double x2, double y2);
+// Whether a and b are written as the same coordinate text.
+bool print_alike(double a, double b);

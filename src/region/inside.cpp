@@ -114,14 +114,17 @@ static bool is_near_carrier(double ax, double ay, double bx, double by, double b
   return area * area < bound;
 }
 
-double distance2_to_edge(const Edge& e, double x, double y) {
-  double dx = e.xb - e.xa, dy = e.yb - e.ya;
+// From (x, y) to the nearest point of the segment from (ax, ay) to (bx, by).
+static double distance2_to_segment(double ax, double ay, double bx, double by, double x, double y) {
+  double dx = bx - ax, dy = by - ay;
   double len2 = dx * dx + dy * dy;
-  double t = len2 > 0 ? ((x - e.xa) * dx + (y - e.ya) * dy) / len2 : 0;
+  double t = len2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / len2 : 0;
   t = std::min(1.0, std::max(0.0, t));
-  double ex = x - (e.xa + t * dx), ey = y - (e.ya + t * dy);
+  double ex = x - (ax + t * dx), ey = y - (ay + t * dy);
   return ex * ex + ey * ey;
 }
+
+double distance2_to_edge(const Edge& e, double x, double y) { return distance2_to_segment(e.xa, e.ya, e.xb, e.yb, x, y); }
 
 // A point within the tolerance of the edge lies in its box widened by it,
 // which is quicker to ask first.
@@ -133,24 +136,53 @@ bool is_on_outline(const Region& r, double x, double y, EdgeMarks* marks) {
   return does_stretch_run_along_outline(r, x, y, x, y, marks);
 }
 
+// A stretch with one end near edge i and the other near edge j, where the
+// two edges meet at a corner that the stretch passes within the tolerance
+// of, runs along the outline too: from the end near i to the point near the
+// corner it stays in i's band (the band is convex and holds both), and from
+// there to the other end in j's.
+static bool does_stretch_turn_corner(const Region& r, uint32_t i, uint32_t j, const double stretch[4]) {
+  uint32_t corner;
+  if (r.edges[i].end_corner == j) corner = j;
+  else if (r.edges[j].end_corner == i) corner = i;
+  else return false;
+  const clip::Point& c = r.corner[corner];
+  return distance2_to_segment(stretch[0], stretch[1], stretch[2], stretch[3], c.x, c.y) < r.tolerance * r.tolerance;
+}
+
 bool does_stretch_run_along_outline(const Region& r, double x1, double y1, double x2, double y2, EdgeMarks* marks) {
   if (!is_within(r.reach[kCollect], x1, y1) || !is_within(r.reach[kCollect], x2, y2)) return false;
   double t = r.tolerance;
   double box[4] = {std::min(x1, x2) - t, std::min(y1, y2) - t, std::max(x1, x2) + t, std::max(y1, y2) + t};
   uint32_t* edges = marks->list.data();
   int n = gather_edges_near(r, box, marks, edges);
+  bool any_near1 = false, any_near2 = false;
   for (int i = 0; i < n; i++) {
     const Edge& e = r.edges[edges[i]];
-    if (is_near_edge(r, e, x1, y1) && is_near_edge(r, e, x2, y2)) return true;
+    bool near1 = is_near_edge(r, e, x1, y1), near2 = is_near_edge(r, e, x2, y2);
+    if (near1 && near2) return true;
+    any_near1 |= near1, any_near2 |= near2;
+  }
+  if (!any_near1 || !any_near2) return false;
+  double stretch[4] = {x1, y1, x2, y2};
+  for (int i = 0; i < n; i++) {
+    if (!is_near_edge(r, r.edges[edges[i]], x1, y1)) continue;
+    for (int j = 0; j < n; j++) {
+      if (is_near_edge(r, r.edges[edges[j]], x2, y2) && does_stretch_turn_corner(r, edges[i], edges[j], stretch)) return true;
+    }
   }
   return false;
 }
 
-// A vertex taken onto the segment's carrier: itself when it lies exactly on
-// it, else moved across the segment, along the axis the segment runs less
-// along, so that the coordinate it runs along stays as the vertex has it (a
-// corner 0.0001 beside a horizontal line keeps its x).
-static void take_onto(const Segment& s, double x, double y, double* ox, double* oy) {
+// A corner of edge e taken onto the segment's carrier: itself when it lies
+// exactly on it, else moved across the segment, along the axis the segment
+// runs less along, so that the coordinate it runs along stays as the corner
+// has it (a corner 0.0001 beside a horizontal line keeps its x). Where that
+// move would leave the tolerance of e (a line at 45 degrees beside an edge
+// that ends there: the move is up to 1.4 times the distance), the corner
+// goes to the nearest point of the carrier instead, which is no farther
+// from it than the tolerance.
+static void take_onto(const Region& r, const Edge& e, const Segment& s, double x, double y, double* ox, double* oy) {
   if (clip::orient({s.x1, s.y1}, {s.x2, s.y2}, {x, y}) == 0) {
     *ox = x, *oy = y;
     return;
@@ -158,13 +190,16 @@ static void take_onto(const Segment& s, double x, double y, double* ox, double* 
   double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
   if (std::fabs(dx) >= std::fabs(dy)) *ox = x, *oy = s.y1 + (x - s.x1) * (dy / dx);
   else *ox = s.x1 + (y - s.y1) * (dx / dy), *oy = y;
+  if (distance2_to_edge(e, *ox, *oy) < r.tolerance * r.tolerance) return;
+  double t = ((x - s.x1) * dx + (y - s.y1) * dy) / (dx * dx + dy * dy);
+  *ox = s.x1 + t * dx, *oy = s.y1 + t * dy;
 }
 
 // A dividing point the edge offers on the segment's carrier itself: only
 // the segment's own range, widened by the tolerance, decides it.
-static void offer_on_segment(const Segment& s, double x, double y, CutPoints* cuts) {
+static void offer_on_segment(const Region& r, const Edge& e, const Segment& s, double x, double y, CutPoints* cuts) {
   double ox, oy;
-  take_onto(s, x, y, &ox, &oy);
+  take_onto(r, e, s, x, y, &ox, &oy);
   if (is_within(s.reach, ox, oy)) append_point(cuts, ox, oy);
 }
 
@@ -181,8 +216,8 @@ static bool offer_edge_on_segment(const Region& r, const Edge& e, const Segment&
             is_near_carrier(e.xa, e.ya, e.xb, e.yb, bound, s.x2, s.y2);
   }
   *offered = (along || a_near ? kStartOffered : 0) | (along || b_near ? kEndOffered : 0);
-  if (*offered & kStartOffered) offer_on_segment(s, e.xa, e.ya, cuts);
-  if (*offered & kEndOffered) offer_on_segment(s, e.xb, e.yb, cuts);
+  if (*offered & kStartOffered) offer_on_segment(r, e, s, e.xa, e.ya, cuts);
+  if (*offered & kEndOffered) offer_on_segment(r, e, s, e.xb, e.yb, cuts);
   return along;
 }
 
