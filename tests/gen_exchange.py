@@ -371,7 +371,8 @@ def make_snapped_file(seed, figures=30):
         ring.insert(1, ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2))
     if rng.random() < 0.5:
         ring = ring[::-1]
-    angle = rng.choice([0.0, math.radians(30), math.radians(37.3), rng.uniform(0, 2 * math.pi)])
+    angle = rng.choice([0.0, math.radians(30), math.radians(37.3), rng.uniform(0, 2 * math.pi),
+                        math.radians(90), math.radians(180), math.radians(270)])
     ring = [(float(g15(x)), float(g15(y))) for x, y in rotated(ring, angle, (0.3 * size, 0.2 * size))]
     lines = ["hq", "hs " + " ".join([g15(scale)] * 16)]
     for k, (x, y) in enumerate(ring, 1):
@@ -384,7 +385,39 @@ def make_snapped_file(seed, figures=30):
         p, q = rng.choice(spread), rng.choice(ring)
         tags.put(lines)
         lines.append(" " + " ".join(g15(v) for v in (p[0], p[1], q[0], q[1])))
+    steep_lines(rng, ring, size, lines, tags)
     return ("\r\n".join(lines) + "\r\n").encode("ascii")
+
+
+def steep_lines(rng, ring, size, lines, tags):
+    """Lines a hair off vertical or horizontal (their run across the axis
+    1e-15 to 1e-6 of their length), as a turned plan has them: across the
+    polygon, and along its edges from past one corner to past the next."""
+    xs, ys = [p[0] for p in ring], [p[1] for p in ring]
+    for _ in range(rng.randint(4, 10)):
+        hair = 10 ** rng.uniform(-15, -6) * rng.choice([1, -1])
+        if rng.random() < 0.5:
+            k = rng.randrange(len(ring))
+            a, b = ring[k], ring[(k + 1) % len(ring)]
+            p = (a[0] - 0.2 * (b[0] - a[0]), a[1] - 0.2 * (b[1] - a[1]))
+            q = (b[0] + 0.2 * (b[0] - a[0]), b[1] + 0.2 * (b[1] - a[1]))
+        else:
+            x = rng.uniform(min(xs), max(xs))
+            p, q = (x, min(ys) - 0.3 * size), (x, max(ys) + 0.3 * size)
+            if rng.random() < 0.5:
+                y = rng.uniform(min(ys), max(ys))
+                p, q = (min(xs) - 0.3 * size, y), (max(xs) + 0.3 * size, y)
+        length = math.hypot(q[0] - p[0], q[1] - p[1])
+        if length == 0:
+            continue
+        if abs(q[0] - p[0]) < abs(q[1] - p[1]):
+            q = (q[0] + hair * length, q[1])
+        else:
+            q = (q[0], q[1] + hair * length)
+        if g15(p[0]) == g15(q[0]) and g15(p[1]) == g15(q[1]):
+            continue
+        tags.put(lines)
+        lines.append(" " + " ".join(g15(v) for v in (p[0], p[1], q[0], q[1])))
 
 
 def make_drawn_file(seed, figures=40):

@@ -182,6 +182,59 @@ def lines_tile(source, pieces_by_run, ring, tolerance):
     return True
 
 
+def is_inside(p, edges):
+    """Even-odd over every edge, by a ray towards +x."""
+    inside = False
+    for a, b in edges:
+        if (a[1] > p[1]) != (b[1] > p[1]):
+            x = a[0] + (p[1] - a[1]) / (b[1] - a[1]) * (b[0] - a[0])
+            if x > p[0]:
+                inside = not inside
+    return inside
+
+
+MOST_EDGES_FOR_SIDES = 200
+
+
+def line_side_problem(source, pieces_by_run, ring, tolerance):
+    """Each piece ends at one of the line's ends or within the tolerance of
+    the outline, and lies on its run's side: divided where the outline
+    crosses it, no part of a piece farther than the tolerance from the
+    outline lies inside (erasing) or outside (with -o). The tiling alone
+    passes a line cut in the wrong place, or kept by one run and dropped by
+    the other."""
+    if len(ring) > MOST_EDGES_FOR_SIDES:
+        return None
+    ends = [(source[0], source[1]), (source[2], source[3])]
+    scale = max(1.0, *(abs(v) for v in source))
+    near = tolerance * (1 + 1e-6) + 1e-9 * scale
+    for run, pieces in enumerate(pieces_by_run):
+        for p in pieces:
+            a, b = (p[0], p[1]), (p[2], p[3])
+            for q in (a, b):
+                if q not in ends and distance_to_outline(q, ring) > near:
+                    return "a piece ends at (%r, %r), off the outline" % q
+            cuts = {0.0, 1.0}
+            for e0, e1 in ring:
+                da, db = cross(a, b, e0), cross(a, b, e1)
+                if da * db < 0:
+                    c = (e0[0] + da / (da - db) * (e1[0] - e0[0]), e0[1] + da / (da - db) * (e1[1] - e0[1]))
+                    dx, dy = b[0] - a[0], b[1] - a[1]
+                    t = ((c[0] - a[0]) * dx + (c[1] - a[1]) * dy) / (dx * dx + dy * dy)
+                    if 0 < t < 1:
+                        cuts.add(t)
+            cuts = sorted(cuts)
+            for t0, t1 in zip(cuts, cuts[1:]):
+                t = (t0 + t1) / 2
+                m = (a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]))
+                if distance_to_outline(m, ring) <= near:
+                    continue
+                if is_inside(m, ring) == (run == 0):
+                    side = ("erasing", "inside") if run == 0 else ("-o", "outside")
+                    return "a piece of the %s run lies %s at (%r, %r)" % (side + m)
+    return None
+
+
 def runs_along_outline(lo, hi, param, point, ring, limit):
     """The stretch of the line from parameter lo to hi lies along the
     outline: along one edge, or, divided where the polygon's corners fall
@@ -372,8 +425,10 @@ def figure_problem(source, outs, tolerance, polygon_is_simple, ring):
     if kind == "sl" and len(v) in (6, 8):
         return solid_problem(source, outs, tolerance, polygon_is_simple, ring)
     if kind == "line" or (kind == "sl" and len(v) == 4):
-        ok = lines_tile(v, [[kind_and_numbers(r)[1] for r in out] for out in outs], ring, tolerance)
-        return None if ok else "the pieces do not tile the line"
+        pieces_by_run = [[kind_and_numbers(r)[1] for r in out] for out in outs]
+        if not lines_tile(v, pieces_by_run, ring, tolerance):
+            return "the pieces do not tile the line"
+        return line_side_problem(v, pieces_by_run, ring, tolerance)
     if kind == "ci":
         ok = arcs_tile(v, [kind_and_numbers(r)[1] for r in both], tolerance)
         return None if ok else "the arcs do not tile the range"

@@ -136,40 +136,43 @@ bool is_on_outline(const Region& r, double x, double y, EdgeMarks* marks) {
   return does_stretch_run_along_outline(r, x, y, x, y, marks);
 }
 
-// A stretch with one end near edge i and the other near edge j, where the
-// two edges meet at a corner that the stretch passes within the tolerance
-// of, runs along the outline too: from the end near i to the point near the
-// corner it stays in i's band (the band is convex and holds both), and from
-// there to the other end in j's.
-static bool does_stretch_turn_corner(const Region& r, uint32_t i, uint32_t j, const double stretch[4]) {
-  uint32_t corner;
-  if (r.edges[i].end_corner == j) corner = j;
-  else if (r.edges[j].end_corner == i) corner = i;
-  else return false;
-  const clip::Point& c = r.corner[corner];
-  return distance2_to_segment(stretch[0], stretch[1], stretch[2], stretch[3], c.x, c.y) < r.tolerance * r.tolerance;
+// The edge that runs into corner k, the start of edge k: the one before it
+// in its ring, or the ring's last for its first corner.
+static uint32_t previous_edge(const Region& r, uint32_t k) {
+  if (k > 0 && r.edges[k - 1].end_corner == k) return k - 1;
+  auto ring = std::upper_bound(r.ring_first.begin(), r.ring_first.end(), k);
+  return *ring - 1;
+}
+
+// A stretch with its first end near edge k and the other near the edge
+// that meets k at one of its corners, passing that corner within the
+// tolerance, runs along the outline too: from the end near k to the point
+// near the corner it stays in k's band (the band is convex and holds both),
+// and from there to the other end in the next edge's.
+static bool does_stretch_turn_corner(const Region& r, uint32_t k, const double box[4], const double stretch[4]) {
+  const Edge& e = r.edges[k];
+  uint32_t corners[2] = {k, e.end_corner};
+  uint32_t others[2] = {previous_edge(r, k), e.end_corner};
+  for (int i = 0; i < 2; i++) {
+    const clip::Point& c = r.corner[corners[i]];
+    if (!is_within(box, c.x, c.y)) continue;
+    if (distance2_to_segment(stretch[0], stretch[1], stretch[2], stretch[3], c.x, c.y) >= r.tolerance * r.tolerance) continue;
+    if (is_near_edge(r, r.edges[others[i]], stretch[2], stretch[3])) return true;
+  }
+  return false;
 }
 
 bool does_stretch_run_along_outline(const Region& r, double x1, double y1, double x2, double y2, EdgeMarks* marks) {
   if (!is_within(r.reach[kCollect], x1, y1) || !is_within(r.reach[kCollect], x2, y2)) return false;
   double t = r.tolerance;
   double box[4] = {std::min(x1, x2) - t, std::min(y1, y2) - t, std::max(x1, x2) + t, std::max(y1, y2) + t};
+  double stretch[4] = {x1, y1, x2, y2};
   uint32_t* edges = marks->list.data();
   int n = gather_edges_near(r, box, marks, edges);
-  bool any_near1 = false, any_near2 = false;
   for (int i = 0; i < n; i++) {
     const Edge& e = r.edges[edges[i]];
-    bool near1 = is_near_edge(r, e, x1, y1), near2 = is_near_edge(r, e, x2, y2);
-    if (near1 && near2) return true;
-    any_near1 |= near1, any_near2 |= near2;
-  }
-  if (!any_near1 || !any_near2) return false;
-  double stretch[4] = {x1, y1, x2, y2};
-  for (int i = 0; i < n; i++) {
-    if (!is_near_edge(r, r.edges[edges[i]], x1, y1)) continue;
-    for (int j = 0; j < n; j++) {
-      if (is_near_edge(r, r.edges[edges[j]], x2, y2) && does_stretch_turn_corner(r, edges[i], edges[j], stretch)) return true;
-    }
+    if (!is_near_edge(r, e, x1, y1)) continue;
+    if (is_near_edge(r, e, x2, y2) || does_stretch_turn_corner(r, edges[i], box, stretch)) return true;
   }
   return false;
 }
@@ -299,12 +302,19 @@ static void intersect_vertical(const Edge& e, const Segment& s, Found* found) {
   accept_crossing<Mode>(e, s, x, e.slope * x + e.offset, found);
 }
 
-template <int Mode>
+// The segment's kind picks the form of every edge test it takes part in;
+// it is decided once a segment, and each kind's loop over the edges is a
+// routine of its own.
+enum SegmentKind { kNearerHorizontal, kUpright, kSteep };
+
+static int kind_of(const Segment& s) { return !s.steep ? kNearerHorizontal : s.vertical ? kUpright : kSteep; }
+
+template <int Mode, int Kind>
 static void intersect_edge(const Region& r, const Edge& e, const Segment& s, Found* found) {
   found->ends_offered = 0;
   if (Mode == kCollect && offer_edge_on_segment(r, e, s, found->cuts, &found->ends_offered)) return;
-  if (!s.steep) intersect_nearer_horizontal<Mode>(e, s, found);
-  else if (s.vertical && (!e.steep || e.xa == e.xb)) intersect_vertical<Mode>(e, s, found);
+  if (Kind == kNearerHorizontal) intersect_nearer_horizontal<Mode>(e, s, found);
+  else if (Kind == kUpright && (!e.steep || e.xa == e.xb)) intersect_vertical<Mode>(e, s, found);
   else intersect_steep<Mode>(e, s, found);
 }
 
@@ -321,20 +331,33 @@ static bool do_reaches_meet(const double a[4], const double b[4]) {
 // it lies within the hair of the carrier line, over the stretch of the
 // line's own axis (x, or y when steep) both boxes share. A carrier line too
 // large for doubles (an infinite hair) proves nothing.
+template <int Kind>
 static bool may_segment_reach(const double reach[4], const Segment& s) {
-  if (s.vertical) return reach[0] < s.x1 && s.x1 < reach[2];
+  if (Kind == kUpright) return reach[0] < s.x1 && s.x1 < reach[2];
   if (!std::isfinite(s.hair)) return true;
-  int along = s.steep ? 1 : 0, across = 1 - along;
+  constexpr int along = Kind == kSteep ? 1 : 0, across = 1 - along;
   double t1 = std::max(reach[along], s.reach[along]), t2 = std::min(reach[along + 2], s.reach[along + 2]);
   double v1 = s.slope * t1 + s.offset, v2 = s.slope * t2 + s.offset;
   return std::min(v1, v2) - s.hair <= reach[across + 2] && reach[across] <= std::max(v1, v2) + s.hair;
 }
 
+// The edges listed (every edge, in order, when edges is null).
+template <int Mode, int Kind>
+static void try_edges(const Region& r, const uint32_t* edges, int n, const Segment& s, Found* found) {
+  for (int i = 0; i < n; i++) {
+    const Edge& e = r.edges[edges ? edges[i] : uint32_t(i)];
+    if (do_reaches_meet(e.reach[Mode], s.reach) && may_segment_reach<Kind>(e.reach[Mode], s)) {
+      intersect_edge<Mode, Kind>(r, e, s, found);
+    }
+  }
+}
+
 template <int Mode>
-static void try_edge(const Region& r, uint32_t k, const Segment& s, Found* found) {
-  const Edge& e = r.edges[k];
-  if (do_reaches_meet(e.reach[Mode], s.reach) && may_segment_reach(e.reach[Mode], s)) {
-    intersect_edge<Mode>(r, e, s, found);
+static void try_edges(const Region& r, const uint32_t* edges, int n, const Segment& s, Found* found) {
+  switch (kind_of(s)) {
+    case kNearerHorizontal: try_edges<Mode, kNearerHorizontal>(r, edges, n, s, found); break;
+    case kUpright: try_edges<Mode, kUpright>(r, edges, n, s, found); break;
+    default: try_edges<Mode, kSteep>(r, edges, n, s, found); break;
   }
 }
 
@@ -343,14 +366,13 @@ static void try_edge(const Region& r, uint32_t k, const Segment& s, Found* found
 template <int Mode>
 static void intersect_edges(const Region& r, const Segment& s, EdgeMarks* marks, Found* found) {
   if (!do_reaches_meet(r.reach[Mode], s.reach)) return;   // every edge lies in the region's box
-  uint32_t n = static_cast<uint32_t>(r.edges.size());
   if (r.index.cols == 0) {
-    for (uint32_t k = 0; k < n; k++) try_edge<Mode>(r, k, s, found);
+    try_edges<Mode>(r, nullptr, static_cast<int>(r.edges.size()), s, found);
     return;
   }
   uint32_t* edges = marks->list.data();
   int count = gather_edges(r, s, Mode == kCollect, marks, edges);
-  for (int i = 0; i < count; i++) try_edge<Mode>(r, edges[i], s, found);
+  try_edges<Mode>(r, edges, count, s, found);
 }
 
 void collect_crossings(const Region& r, const Segment& s, EdgeMarks* marks, CutPoints* cuts) {
@@ -371,7 +393,7 @@ int count_ray_crossings(const Region& r, double x, double y, int t, EdgeMarks* m
   if (n < 0) {
     intersect_edges<kCount>(r, ray, marks, &found);
   } else {
-    for (int i = 0; i < n; i++) try_edge<kCount>(r, edges[i], ray, &found);
+    try_edges<kCount>(r, edges, n, ray, &found);
   }
   return found.count;
 }
