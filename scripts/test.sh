@@ -66,6 +66,8 @@ for arch in i686 x86_64; do
   python3 "$top/tests/golden.py" --wine "$top/build-win-$arch/ZONECUT.EXE" "$top"/tests/golden/*.case
   python3 "$top/tests/race_test.py" --wine "$top/build-win-$arch/ZONECUT.EXE" "$top/bench/make_exchange.py" 20
   python3 "$top/tests/folder_test.py" --wine "$top/build-win-$arch/ZONECUT.EXE"
+  python3 "$top/tests/rotation_test.py" --wine "$top/build-win-$arch/ZONECUT.EXE"
+  python3 "$top/tests/property_test.py" --wine "$top/build-win-$arch/ZONECUT.EXE" --seeds 932,2272,2,6,10,14
   for bench in bench bench99 benchstar benchsolid; do
     python3 "$top/bench/compare_builds.py" "$top/build/$bench.txt" "$top/build/zonecut" \
       "$top/build-win-$arch/ZONECUT.EXE"

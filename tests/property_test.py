@@ -13,7 +13,8 @@ along its edges: a fill that lies along the outline within the tolerance
 comes back whole from both runs, and the pieces of any other tile it as it was
 snapped to the polygon (within the tolerance of its outline).
 
-Usage: property_test.py PROGRAM [FILES | --seeds N,N,...]
+Usage: property_test.py [--wine] PROGRAM [FILES | --seeds N,N,...]
+With --wine the program is a Windows build, run by Wine.
 """
 import collections
 import fractions
@@ -44,9 +45,10 @@ def g15(v):
 
 
 def run(program, data, args, folder):
+    """program: the command that starts the program, as a list."""
     with open(os.path.join(folder, "jwc_temp.txt"), "wb") as f:
         f.write(data)
-    p = subprocess.run([program, "-u", "-c"] + args, cwd=folder, capture_output=True)
+    p = subprocess.run(program + ["-u", "-c"] + args, cwd=folder, capture_output=True)
     if p.returncode != 0:
         raise SystemExit("%s %s: status %d" % (program, args, p.returncode))
     with open(os.path.join(folder, "jwc_temp.txt"), "rb") as f:
@@ -479,11 +481,14 @@ def scale_of(lines):
 
 
 def main():
-    program = os.path.abspath(sys.argv[1])
-    if len(sys.argv) > 3 and sys.argv[2] == "--seeds":
-        seeds = [int(v) for v in sys.argv[3].split(",")]
+    argv = sys.argv[1:]
+    wine = argv[:1] == ["--wine"]
+    argv = argv[1:] if wine else argv
+    program = (["wine"] if wine else []) + [os.path.abspath(argv[0])]
+    if len(argv) > 2 and argv[1] == "--seeds":
+        seeds = [int(v) for v in argv[2].split(",")]
     else:
-        seeds = range(int(sys.argv[2]) if len(sys.argv) > 2 else 400)
+        seeds = range(int(argv[1]) if len(argv) > 1 else 400)
     files = len(seeds)
     folder = tempfile.mkdtemp(prefix="zonecut-halves-")
     failed = figures = 0

@@ -112,7 +112,11 @@ static void remove_cut_angle(ArcCut* cut, int j) {
 }
 
 // Angles closer than the angle an arc of length t subtends merge into the
-// smaller; each later angle is compared with the one that stays. An arc
+// smaller; each later angle is compared with the one that stays. The arc's
+// own end is the one exception: a cut just below it merges into it, as one
+// just above the start merges into the start, so that a crossing at the end
+// itself (which is never a cut) and one a rounding error away give the
+// same arc, written with the record's own angles. An arc
 // through 0 degrees whose end lies just below its start (a gap narrower
 // than the tolerance) keeps both when anything cuts it: merging the start
 // into the end, or into a cut below it, would carry a piece across the gap,
@@ -133,8 +137,12 @@ static void order_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut) {
     int j = i + 1;
     while (j < cut->count) {
       double d = angle[i] - angle[j];
-      if (d * d < tol2 && !(keep_start && angle[j] == cut->start0)) remove_cut_angle(cut, j);
-      else j++;
+      if (d * d < tol2 && !(keep_start && angle[j] == cut->start0)) {
+        if (angle[j] == cut->end0 && angle[i] != cut->start0) angle[i] = angle[j];
+        remove_cut_angle(cut, j);
+      } else {
+        j++;
+      }
     }
   }
   if (cut->start0 == 0 && cut->end0 == 360) return;
