@@ -109,6 +109,11 @@ std::vector<double> collected(double x1, double y1, double x2, double y2) {
 
 std::vector<double> collected_y() { return std::vector<double>(cuts.y.begin() + 3, cuts.y.begin() + cuts.count); }
 
+double uniform(uint64_t* bits) {
+  *bits ^= *bits << 13, *bits ^= *bits >> 7, *bits ^= *bits << 17;
+  return static_cast<double>(*bits >> 11) * 0x1p-53;
+}
+
 TEST(InsideTest, FanCountsWhatEveryEdgeWouldCount) {
   uint64_t bits = 0x2545F4914F6CDD1Dull;
   const double sizes[] = {1e-2, 1, 300, 1e5};
@@ -206,6 +211,56 @@ TEST(EdgeCrossing, CollectModeAppendsEdgeByEdge) {
   }
 }
 
+// A crossing is as accurate as the coordinates whatever the two directions:
+// a triangle with one long edge through P at angle a, a segment through P at
+// angle b, both turned a hair off the axes or at random; the crossing
+// collected lies within a few units in the last place of the coordinates
+// of the true crossing of the two segments as their ends stand (worked out
+// in long double, parametrically), over the sine of their angle. A steep
+// segment read off its slope form y = m x + b misses by m times that.
+TEST(EdgeCrossing, AccurateInEveryDirection) {
+  uint64_t bits = 0x3C6EF372FE94F82Bull;
+  const double hairs[] = {0, 1e-15, 1e-13, 1e-10, 1e-7};
+  const double quarters[] = {0, kPi / 2, kPi, 3 * kPi / 2};
+  int checked = 0;
+  for (int round = 0; round < 4000; round++) {
+    auto angle = [&](int k) {
+      if (k % 3 == 2) return 2 * kPi * uniform(&bits);
+      double hair = hairs[static_cast<int>(uniform(&bits) * 5)] * (uniform(&bits) < 0.5 ? -1 : 1);
+      return quarters[static_cast<int>(uniform(&bits) * 4)] + hair;
+    };
+    double a = angle(round), b = angle(round / 3 + 1);
+    if (std::fabs(std::sin(a - b)) < 1e-3) continue;
+    double px = 1000 * (uniform(&bits) - 0.5), py = 1000 * (uniform(&bits) - 0.5), len = 700;
+    double ax = px - len * std::cos(a), ay = py - len * std::sin(a);
+    double bx = px + len * std::cos(a), by = py + len * std::sin(a);
+    double cx = ax + 50 * std::cos(a + 2), cy = ay + 50 * std::sin(a + 2);
+    ASSERT_TRUE(set_up_region(&fixture, {ax, bx, cx}, {ay, by, cy}));
+    double x1 = px - 300 * std::cos(b), y1 = py - 300 * std::sin(b);
+    double x2 = px + 300 * std::cos(b), y2 = py + 300 * std::sin(b);
+    std::vector<double> xs = collected(x1, y1, x2, y2), ys = collected_y();
+    long double dx = (long double)x2 - x1, dy = (long double)y2 - y1;
+    long double ex = (long double)bx - ax, ey = (long double)by - ay;
+    long double t = (((long double)ax - x1) * ey - ((long double)ay - y1) * ex) / (dx * ey - dy * ex);
+    long double tx = x1 + t * dx, ty = y1 + t * dy;
+    // Units of the last place of the largest coordinate (below 1500), over
+    // the sine of the angle between the two, which magnifies any crossing's
+    // error.
+    double ulp = 1500 * 0x1p-52 / std::fabs(std::sin(a - b));
+    bool found = false;
+    for (size_t k = 0; k < xs.size(); k++) {
+      if (std::fabs(xs[k] - (double)tx) < 1e-3 && std::fabs(ys[k] - (double)ty) < 1e-3) {
+        found = true;
+        EXPECT_LE(std::fabs(xs[k] - tx), 8 * ulp) << "round " << round << " angles " << a << ", " << b;
+        EXPECT_LE(std::fabs(ys[k] - ty), 8 * ulp) << "round " << round << " angles " << a << ", " << b;
+      }
+    }
+    EXPECT_TRUE(found) << "round " << round << " angles " << a << ", " << b;
+    checked++;
+  }
+  EXPECT_GT(checked, 3000);
+}
+
 TEST(DirectionClass, SectorsOfWholeRadians) {
   // The class is that of the vector from the end back to the start.
   auto class_at = [](double a) { return direction_class(std::cos(a), std::sin(a), 0, 0); };
@@ -222,11 +277,6 @@ TEST(DirectionClass, SectorsOfWholeRadians) {
 }  // namespace
 
 namespace {
-
-double uniform(uint64_t* bits) {
-  *bits ^= *bits << 13, *bits ^= *bits >> 7, *bits ^= *bits << 17;
-  return static_cast<double>(*bits >> 11) * 0x1p-53;
-}
 
 // A segment's crossings, and their order, are the same whether its edges
 // come from the grid or from every edge: on segments at random, through
@@ -261,7 +311,7 @@ TEST(EdgeIndex, GridGathersForCutsWhatEveryEdgeGives) {
 }
 
 // The cut angles of a circle are the same whether its edges come from the
-// grid and the steep list or from every edge.
+// grid or from every edge.
 TEST(EdgeIndex, CirclesGatherWhatEveryEdgeGives) {
   uint64_t bits = 0xD1B54A32D192ED03ull;
   static ArcCut cut;
