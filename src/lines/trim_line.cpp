@@ -15,11 +15,21 @@ void size_line_cut(LineCut* cut, const Region& region) {
   for (std::vector<double>* v : {&cut->x1, &cut->y1, &cut->x2, &cut->y2, &cut->key}) v->assign(slots, 0);
 }
 
+// A line whose box, widened by the tolerance, stays clear of the region's
+// (widened as well) meets no edge: its segment is never worked out.
+static bool is_clear_of_region(const Region& r, const LineRecord& line) {
+  const double* reach = r.reach[kCollect];
+  double t = r.tolerance;
+  return std::max(line.x1, line.x2) + t <= reach[0] || std::min(line.x1, line.x2) - t >= reach[2] ||
+         std::max(line.y1, line.y2) + t <= reach[1] || std::min(line.y1, line.y2) - t >= reach[3];
+}
+
 void collect_line_cuts(const Region& r, const LineRecord& line, LineCut* cut, EdgeMarks* marks) {
   CutPoints* p = &cut->points;
   p->x[1] = line.x1, p->y[1] = line.y1;
   p->x[2] = line.x2, p->y[2] = line.y2;
   p->count = 3;
+  if (is_clear_of_region(r, line)) return;
   collect_crossings(r, make_segment(r, line.x1, line.y1, line.x2, line.y2, kCollect), marks, p);
 }
 
