@@ -32,22 +32,20 @@ static void place_region_box(Region* r) {
 // overflows: it runs along the other axis within a few units of 2^-1074)
 // is taken as running along that axis from its start, so that every ray
 // across its span still counts it.
+// The line through (ua, va) and (ub, vb) as v = slope u + offset; true when
+// it is taken as u = ua instead: ua == ub, or too large for doubles.
+static bool place_slope_form(double ua, double va, double ub, double vb, double* slope, double* offset) {
+  *slope = *offset = 0;
+  if (ua == ub) return true;
+  *slope = (va - vb) / (ua - ub);
+  *offset = va - *slope * ua;
+  return !std::isfinite(*offset);
+}
+
 static void place_edge_line(Edge* e) {
   e->steep = std::fabs(e->yb - e->ya) > std::fabs(e->xb - e->xa);
-  e->slope = e->offset = 0;
-  e->vertical = e->xa == e->xb;
-  if (!e->vertical) {
-    e->slope = (e->ya - e->yb) / (e->xa - e->xb);
-    e->offset = e->ya - e->slope * e->xa;
-    if (!std::isfinite(e->offset)) e->vertical = true;
-  }
-  e->x_slope = e->x_offset = 0;
-  e->level = e->ya == e->yb;
-  if (!e->level) {
-    e->x_slope = (e->xa - e->xb) / (e->ya - e->yb);
-    e->x_offset = e->xa - e->x_slope * e->ya;
-    if (!std::isfinite(e->x_offset)) e->level = true;
-  }
+  e->vertical = place_slope_form(e->xa, e->ya, e->xb, e->yb, &e->slope, &e->offset);
+  e->level = place_slope_form(e->ya, e->xa, e->yb, e->xb, &e->x_slope, &e->x_offset);
 }
 
 static void widen(const double box[4], double tol, double reach[4]) {

@@ -251,44 +251,27 @@ static void offer_edge_ends(const Edge& e, const Segment& s, Found* found) {
   if (!(found->ends_offered & kEndOffered)) accept_crossing<Mode>(e, s, e.xb, e.yb, found);
 }
 
-template <int Mode>
-static void intersect_nearer_horizontal(const Edge& e, const Segment& s, Found* found) {
-  double m2 = s.slope, b2 = s.offset;
-  if (e.vertical) {
-    double x = e.xa;
-    accept_crossing<Mode>(e, s, x, m2 * x + b2, found);
-    return;
+// Where the edge meets the segment, worked out along the segment's axis u
+// (x, or y when Steep) with v the other: the segment is v = m2 u + b2, the
+// edge v = m1 u + b1, or u = its start's u when it runs straight across
+// (vertical, or level when Steep); the crossing's v is read off the
+// segment's line (a vertical segment's is its own x).
+template <int Mode, bool Steep>
+static void intersect_along(const Edge& e, const Segment& s, Found* found) {
+  double m2 = s.slope, b2 = s.offset, u;
+  if (Steep ? e.level : e.vertical) {
+    u = Steep ? e.ya : e.xa;
+  } else {
+    double m1 = Steep ? e.x_slope : e.slope, b1 = Steep ? e.x_offset : e.offset;
+    if (m1 == m2) {
+      if (b1 == b2) offer_edge_ends<Mode>(e, s, found);
+      return;
+    }
+    u = (-b1 + b2) / (m1 - m2);
   }
-  double m1 = e.slope, b1 = e.offset;
-  if (m1 == m2) {
-    if (b1 != b2) return;
-    offer_edge_ends<Mode>(e, s, found);
-    return;
-  }
-  double x = (-b1 + b2) / (m1 - m2);
-  double y = m2 * x + b2;
-  accept_crossing<Mode>(e, s, x, y, found);
-}
-
-// The x of the steep segment's line at y; a vertical segment's own x.
-static double x_on(const Segment& s, double y) { return s.vertical ? s.x1 : s.slope * y + s.offset; }
-
-template <int Mode>
-static void intersect_steep(const Edge& e, const Segment& s, Found* found) {
-  double n2 = s.slope, c2 = s.offset;
-  if (e.level) {
-    double y = e.ya;
-    accept_crossing<Mode>(e, s, x_on(s, y), y, found);
-    return;
-  }
-  double n1 = e.x_slope, c1 = e.x_offset;
-  if (n1 == n2) {
-    if (c1 != c2) return;
-    offer_edge_ends<Mode>(e, s, found);
-    return;
-  }
-  double y = (-c1 + c2) / (n1 - n2);
-  accept_crossing<Mode>(e, s, x_on(s, y), y, found);
+  double v = Steep && s.vertical ? s.x1 : m2 * u + b2;
+  if (Steep) accept_crossing<Mode>(e, s, v, u, found);
+  else accept_crossing<Mode>(e, s, u, v, found);
 }
 
 template <int Mode>
@@ -313,9 +296,9 @@ template <int Mode, int Kind>
 static void intersect_edge(const Region& r, const Edge& e, const Segment& s, Found* found) {
   found->ends_offered = 0;
   if (Mode == kCollect && offer_edge_on_segment(r, e, s, found->cuts, &found->ends_offered)) return;
-  if (Kind == kNearerHorizontal) intersect_nearer_horizontal<Mode>(e, s, found);
+  if (Kind == kNearerHorizontal) intersect_along<Mode, false>(e, s, found);
   else if (Kind == kUpright && (!e.steep || e.xa == e.xb)) intersect_vertical<Mode>(e, s, found);
-  else intersect_steep<Mode>(e, s, found);
+  else intersect_along<Mode, true>(e, s, found);
 }
 
 // True when some point could lie strictly inside both widened boxes: when
