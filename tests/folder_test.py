@@ -12,7 +12,8 @@
 - an exchange file that is no regular file (a link to /dev/zero, a pipe
   nobody writes) is refused at once, one reached through a link to a
   regular file is read, and an endless line (a sparse file of a terabyte of
-  zero bytes) stops the run as soon as the line is too long.
+  zero bytes after "hq") stops the run as soon as the line is too long, as
+  an endless first line stops it as soon as it cannot be "hq".
 
 Usage: folder_test.py PROGRAM SHORT_WAIT_PROGRAM
        folder_test.py --wine PROGRAM   (the Windows build: the mode and endless files)
@@ -210,9 +211,12 @@ def endless_exchange_files(root):
     def link_to(target):
         return lambda path: os.symlink(target, path)
 
-    def sparse(path):
-        with open(path, "wb") as f:
-            f.truncate(1 << 40)
+    def sparse(first_line):
+        def make(path):
+            with open(path, "wb") as f:
+                f.write(first_line)
+                f.truncate(1 << 40)
+        return make
 
     regular = os.path.join(root, "elsewhere.txt")
     write(regular, DRAWING)
@@ -220,7 +224,8 @@ def endless_exchange_files(root):
         ("a link to /dev/zero", link_to("/dev/zero"), 255, b"Cannot open file: " + EXCHANGE.encode()),
         ("a pipe nobody writes", os.mkfifo, 255, b"Cannot open file: " + EXCHANGE.encode()),
         ("a link to a regular file", link_to(regular), 0, b""),
-        ("a terabyte of zero bytes", sparse, 1, b"Line too long: " + EXCHANGE.encode()),
+        ("hq and a terabyte of zero bytes", sparse(b"hq\r\n"), 1, b"Line too long: " + EXCHANGE.encode()),
+        ("a terabyte of zero bytes, no hq", sparse(b""), 1, b"Not a new exchange file (no hq): " + EXCHANGE.encode()),
     ]
 
 
