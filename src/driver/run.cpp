@@ -3,6 +3,7 @@
 // file's removal.
 // Every failure that ends the run goes through fail_run: a message on
 // standard error and an exit status, with the exchange file left untouched.
+#include <cerrno>
 #include <cstdio>
 #include <new>
 
@@ -106,6 +107,10 @@ static int count_records(Run* run, uint32_t* count) {
   return r;
 }
 
+// Right after a new file could not be made: the folder may not be written
+// (no right to, or on a medium that is read-only).
+static bool is_folder_unwritable() { return errno == EACCES || errno == EROFS; }
+
 // The host writes "hq" as the first line of every exchange it starts, and
 // the answer puts "hd" or "he" in its place. A file that does not begin with
 // that line exactly, as a DOS text line (no byte-order mark, no blank line
@@ -134,8 +139,9 @@ static int count_lines(Run* run, const char* source, const char* work, uint32_t*
     return status;
   }
   if (!open_text_out(&io->out, work)) {
+    const char* what = is_folder_unwritable() ? "Cannot write in this folder" : "Cannot open file";
     close_text_in(&io->in);
-    return fail_run(io, kStatusFailedEarly, "Cannot open file", work);
+    return fail_run(io, kStatusFailedEarly, what, work);
   }
   uint32_t n = 1;   // the "hq" line
   int r = count_records(run, &n);
