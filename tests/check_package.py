@@ -22,9 +22,12 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import golden  # noqa: E402
 
-CONTENTS = {"ZONECUT.EXE", "ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZONECUT説明.txt"}
-TEXTS = ("ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZONECUT説明.txt")
+# Every name is ASCII, so that any zip reader shows it as it is.
+CONTENTS = {"ZONECUT.EXE", "ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZONECUT.TXT"}
+TEXTS = ("ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZONECUT.TXT")
 MACHINES = {"win32": 0x14C, "win64": 0x8664}
+# What the guide says of the program in each zip, and of the other.
+GUIDE_BITS = {"win32": "この zip の ZONECUT.EXE は 32 ビット版", "win64": "この zip の ZONECUT.EXE は 64 ビット版"}
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
 # Each BAT's last line, the program run as the host runs it.
 BAT_COMMANDS = {"ZONECUT.BAT": "ZONECUT.EXE %1", "ZCKEEP.BAT": "ZONECUT.EXE -o %1",
@@ -103,6 +106,18 @@ def bat_problems(text, name):
     after = lines[lines.index("REM #e") + 1:] if "REM #e" in lines else []
     if after[:1] != [command] or [ln for ln in after[1:] if not ln.startswith("REM ")] != PAUSE_LINES:
         problems.append("BAT must end with the line %s and the pause after a failure, got %r" % (command, after))
+    return problems
+
+
+def guide_problems(kind, guide):
+    """The guide names the program of its own zip, not the other's, and
+    keeps no zip's tag."""
+    problems = []
+    other = "win64" if kind == "win32" else "win32"
+    if GUIDE_BITS[kind] not in guide.replace("\r\n", "") or GUIDE_BITS[other] in guide.replace("\r\n", ""):
+        problems.append("the %s guide does not say %r alone" % (kind, GUIDE_BITS[kind]))
+    if "[win32]" in guide or "[win64]" in guide:
+        problems.append("the %s guide keeps a zip's tag" % kind)
     return problems
 
 
@@ -209,6 +224,7 @@ def check_zip(path):
             problems += text_problems(name, z.read(name))
         if machine(z.read("ZONECUT.EXE")) != MACHINES[kind]:
             problems.append("%s: ZONECUT.EXE is not a %s program" % (path, kind))
+        problems += guide_problems(kind, z.read("ZONECUT.TXT").decode("cp932", errors="replace"))
         folder = tempfile.mkdtemp(prefix="zonecut-bat-")
         z.extractall(folder)
     for bat, parameter, case_file, name in BAT_RUNS:
