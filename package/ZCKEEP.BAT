@@ -15,3 +15,6 @@ REM #ht10
 REM #ht30
 REM #e
 ZONECUT.EXE -o %1
+REM 失敗したときだけ、メッセージを読めるようにキー入力を待ちます
+if errorlevel 1 echo.
+if errorlevel 1 pause

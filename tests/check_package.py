@@ -5,7 +5,8 @@ BATs run for real by Wine's cmd.exe, as the host runs them, with and without
 the exempt pair the host passes as "/e25". The BATs for a clicked polygon ask
 for its points and for the exempt pair; those for a boundary drawn in the
 drawing ask for no point, only for the boundary's colour and line type, which
-the host passes as "/rNN".
+the host passes as "/rNN". A good run ends by itself; a run that fails shows
+its message and waits for a key, which the check then gives.
 
 Usage: check_package.py ZIP...   (WINEPREFIX may name the prefix to use)
 """
@@ -15,14 +16,18 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import golden  # noqa: E402
 
-CONTENTS = {"ZONECUT.EXE", "ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZONECUT説明.txt"}
-TEXTS = ("ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZONECUT説明.txt")
+# Every name is ASCII, so that any zip reader shows it as it is.
+CONTENTS = {"ZONECUT.EXE", "ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZONECUT.TXT"}
+TEXTS = ("ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZONECUT.TXT")
 MACHINES = {"win32": 0x14C, "win64": 0x8664}
+# What the guide says of the program in each zip, and of the other.
+GUIDE_BITS = {"win32": "この zip の ZONECUT.EXE は 32 ビット版", "win64": "この zip の ZONECUT.EXE は 64 ビット版"}
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
 # Each BAT's last line, the program run as the host runs it.
 BAT_COMMANDS = {"ZONECUT.BAT": "ZONECUT.EXE %1", "ZCKEEP.BAT": "ZONECUT.EXE -o %1",
@@ -31,6 +36,11 @@ BAT_COMMANDS = {"ZONECUT.BAT": "ZONECUT.EXE %1", "ZCKEEP.BAT": "ZONECUT.EXE -o %
 # the option letter the host puts before the answer.
 BAT_POINTS = {"ZONECUT.BAT": True, "ZCKEEP.BAT": True, "ZCLINE.BAT": False, "ZCLKEEP.BAT": False}
 BAT_ANSWER = {"ZONECUT.BAT": "/_/e", "ZCKEEP.BAT": "/_/e", "ZCLINE.BAT": "/_/r", "ZCLKEEP.BAT": "/_/r"}
+# After the program: a run that failed waits for a key, so that its message
+# stays on the console; a good run never waits.
+PAUSE_LINES = ["if errorlevel 1 echo.", "if errorlevel 1 pause"]
+BAT_TIMEOUT = 300      # seconds for one BAT run under Wine, its start included
+KEY_AWAITED = 3        # seconds the console must stay waiting for the key
 COMMON_DIRECTIVES = ("#jww", "#cd", "#zz", "#h1", "#hc", "#g1", "#c", "#ht10", "#ht30", "#e")
 POINT_DIRECTIVES = ("#1", "#2-", "#99#")
 # (BAT, parameter, case file, golden case whose exchange file the run must produce)
@@ -55,6 +65,9 @@ BAT_RUNS = [
     ("ZCLKEEP.BAT", "/r99", "drawn.case",
      "-o: the same room keeps what lies between its walls and the column"),
 ]
+
+# (BAT, case file, golden case): a run that fails, and its message.
+FAILING_RUN = ("ZONECUT.BAT", "pipeline.case", "not a new exchange: an answer run again is left exactly as it is, status 1")
 
 
 def text_problems(name, data):
@@ -91,8 +104,20 @@ def bat_problems(text, name):
     if answers and not answers[0].endswith(BAT_ANSWER[name]):
         problems.append("%s: the #c line must end with %s" % (name, BAT_ANSWER[name]))
     after = lines[lines.index("REM #e") + 1:] if "REM #e" in lines else []
-    if after != [command]:
-        problems.append("BAT must end with the line %s, got %r" % (command, after))
+    if after[:1] != [command] or [ln for ln in after[1:] if not ln.startswith("REM ")] != PAUSE_LINES:
+        problems.append("BAT must end with the line %s and the pause after a failure, got %r" % (command, after))
+    return problems
+
+
+def guide_problems(kind, guide):
+    """The guide names the program of its own zip, not the other's, and
+    keeps no zip's tag."""
+    problems = []
+    other = "win64" if kind == "win32" else "win32"
+    if GUIDE_BITS[kind] not in guide.replace("\r\n", "") or GUIDE_BITS[other] in guide.replace("\r\n", ""):
+        problems.append("the %s guide does not say %r alone" % (kind, GUIDE_BITS[kind]))
+    if "[win32]" in guide or "[win64]" in guide:
+        problems.append("the %s guide keeps a zip's tag" % kind)
     return problems
 
 
@@ -102,25 +127,89 @@ def machine(exe):
     return struct.unpack_from("<H", exe, pe + 4)[0]
 
 
-def run_bat(folder, bat, parameter, case):
+def start_bat(folder, bat, parameter, case):
+    """The BAT started by Wine's cmd.exe on the case's exchange file, with a
+    console input that stays open and gives no key until one is written,
+    and the file its console output and messages go to."""
     with open(os.path.join(folder, golden.EXCHANGE), "wb") as f:
         f.write(case["in"])
     env = dict(os.environ, WINEDEBUG="-all")
     args = ["wine", "cmd", "/c", bat] + ([parameter] if parameter else [])
-    p = subprocess.run(args, cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                       capture_output=True, timeout=600)
+    console = os.path.join(folder, "console.txt")
+    with open(console, "wb") as sink:
+        p = subprocess.Popen(args, cwd=folder, env=env, stdin=subprocess.PIPE, stdout=sink,
+                             stderr=subprocess.STDOUT)
+    return p, console
+
+
+def end_bat(p, timeout):
+    """The BAT's exit status, or None when it has not ended by then."""
+    try:
+        return p.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def finish(p, console):
+    p.stdin.close()
+    if end_bat(p, BAT_TIMEOUT) is None:
+        p.kill()
+        p.wait()
+    with open(console, "rb") as f:
+        text = f.read()
+    os.remove(console)
+    return text
+
+
+def run_bat(folder, bat, parameter, case):
+    p, console = start_bat(folder, bat, parameter, case)
+    status = end_bat(p, BAT_TIMEOUT)
+    stdout = finish(p, console)
     with open(os.path.join(folder, golden.EXCHANGE), "rb") as f:
         out = f.read()
     problems = []
-    if p.returncode != 0:
-        problems.append("%s %r: exit status %d" % (bat, parameter, p.returncode))
-    if b"REM #" in p.stdout:   # only the memo line runs before @echo off
+    if status is None:
+        problems.append("%s %r: a good run waited for a key" % (bat, parameter))
+    elif status != 0:
+        problems.append("%s %r: exit status %d" % (bat, parameter, status))
+    if b"REM #" in stdout:   # only the memo line runs before @echo off
         problems.append("%s %r: its directive lines were echoed to the console" % (bat, parameter))
     if out != case["out"]:
         problems.append("%s %r: exchange file differs from the golden case %r"
                         % (bat, parameter, case["name"]))
     if os.path.exists(os.path.join(folder, golden.WORK)):
         problems.append("%s %r: the work file was left behind" % (bat, parameter))
+    return problems
+
+
+def run_failing_bat(folder, bat, case):
+    """A run that fails shows its message and waits for a key: the console
+    stays open until one is given, and the drawing is left as it was."""
+    p, console = start_bat(folder, bat, "", case)
+    message = case["stderr"]
+    deadline = time.monotonic() + BAT_TIMEOUT
+    seen = False
+    while not seen and p.poll() is None and time.monotonic() < deadline:
+        time.sleep(0.2)
+        with open(console, "rb") as f:
+            seen = message in f.read()
+    waited = seen and end_bat(p, KEY_AWAITED) is None
+    if waited:
+        p.stdin.write(b"\r\n")
+        p.stdin.flush()
+    ended = end_bat(p, BAT_TIMEOUT) is not None
+    stdout = finish(p, console)
+    with open(os.path.join(folder, golden.EXCHANGE), "rb") as f:
+        out = f.read()
+    problems = []
+    if message not in stdout:
+        problems.append("%s, a failing run: the console never showed %r" % (bat, message))
+    elif not waited:
+        problems.append("%s, a failing run: the console did not wait for a key" % bat)
+    elif not ended:
+        problems.append("%s, a failing run: the BAT did not end after the key" % bat)
+    if out != case["in"]:
+        problems.append("%s, a failing run: the drawing changed" % bat)
     return problems
 
 
@@ -135,11 +224,14 @@ def check_zip(path):
             problems += text_problems(name, z.read(name))
         if machine(z.read("ZONECUT.EXE")) != MACHINES[kind]:
             problems.append("%s: ZONECUT.EXE is not a %s program" % (path, kind))
+        problems += guide_problems(kind, z.read("ZONECUT.TXT").decode("cp932", errors="replace"))
         folder = tempfile.mkdtemp(prefix="zonecut-bat-")
         z.extractall(folder)
     for bat, parameter, case_file, name in BAT_RUNS:
         cases = {c["name"]: c for c in golden.parse_cases(os.path.join(GOLDEN, case_file))}
         problems += run_bat(folder, bat, parameter, cases[name])
+    cases = {c["name"]: c for c in golden.parse_cases(os.path.join(GOLDEN, FAILING_RUN[1]))}
+    problems += run_failing_bat(folder, FAILING_RUN[0], cases[FAILING_RUN[2]])
     shutil.rmtree(folder, ignore_errors=True)
     return problems
 

@@ -8,11 +8,14 @@
 - a console that goes away: standard output or error a pipe whose reader
   has gone changes nothing but the text lost, and the status follows the
   drawing;
-- the drawing's mode, owner and group stay those of the old file;
+- the drawing's mode, owner and group stay those of the old file; a folder
+  that may not be written is named as such (runs of another user than
+  root's take a copy of the program that this user can start);
 - an exchange file that is no regular file (a link to /dev/zero, a pipe
   nobody writes) is refused at once, one reached through a link to a
   regular file is read, and an endless line (a sparse file of a terabyte of
-  zero bytes) stops the run as soon as the line is too long.
+  zero bytes after "hq") stops the run as soon as the line is too long, as
+  an endless first line stops it as soon as it cannot be "hq".
 
 Usage: folder_test.py PROGRAM SHORT_WAIT_PROGRAM
        folder_test.py --wine PROGRAM   (the Windows build: the mode and endless files)
@@ -183,6 +186,30 @@ def test_modes(command, root, same_mode):
             check(got & 0o600 == 0o600, "mode %o: the owner cannot read and write the answer (%o)" % (mode, got))
 
 
+OTHER_USER = 4321   # a user of no rights, for runs that must not be root's
+
+
+def copy_for_other_user(program, root):
+    """The program copied into root (a folder anyone may enter), where the
+    other user can run it, as a build folder under a home folder of mode 700
+    would not let it; None, with a message, when it cannot run there."""
+    copy = os.path.join(root, "zonecut-for-%d" % OTHER_USER)
+    if os.path.exists(copy):
+        return copy
+    shutil.copy(program, copy)
+    os.chmod(copy, 0o755)
+    folder = fresh_folder(root, "other-user-start", None)
+    try:
+        p = run_with_umask([copy], folder, 0o022, user=OTHER_USER)
+    except (OSError, subprocess.SubprocessError) as e:
+        p = e
+    if getattr(p, "returncode", None) != 255:
+        print("folder: runs as user %d skipped (the program copied to %s does not start for that user: %r)"
+              % (OTHER_USER, root, p))
+        return None
+    return copy
+
+
 def test_owner(program, root):
     """Only a runner who may give files away shows the owner kept; one who
     may not still answers, with a file of its own of the old mode."""
@@ -195,14 +222,43 @@ def test_owner(program, root):
     run_with_umask([program], folder, 0o022)
     st = os.stat(path)
     check((st.st_uid, st.st_gid) == (4321, 4322), "owner: the answer belongs to %d:%d" % (st.st_uid, st.st_gid))
+    copy = copy_for_other_user(program, root)
+    if copy is None:
+        return
     folder = fresh_folder(root, "not-permitted")
     os.chmod(folder, 0o777)
     path = os.path.join(folder, EXCHANGE)
-    p = run_with_umask([program], folder, 0o077, user=4321)
+    p = run_with_umask([copy], folder, 0o077, user=OTHER_USER)
     st = os.stat(path)
     check(p is not None and p.returncode == 0, "owner: a runner who may not give the file away failed")
     check((st.st_uid, stat.S_IMODE(st.st_mode)) == (4321, 0o644),
           "owner: the runner's answer is %d, mode %o" % (st.st_uid, stat.S_IMODE(st.st_mode)))
+
+
+def test_read_only_folder(program, root):
+    """A folder the runner may not write in says so, for the lock file when
+    it is not there yet and for the work file when it is; nothing changes."""
+    user = OTHER_USER if os.geteuid() == 0 else None
+    if user is not None:
+        program = copy_for_other_user(program, root)
+        if program is None:
+            return
+    for lock_there, name in ((False, LOCK), (True, WORK)):
+        folder = fresh_folder(root, "read-only-%s" % name)
+        if lock_there:
+            write(os.path.join(folder, LOCK), b"")
+        before = sorted(os.listdir(folder))
+        os.chmod(folder, 0o555)
+        p = run_with_umask([program], folder, 0o022, user=user)
+        os.chmod(folder, 0o755)
+        what = "read-only folder (%s)" % ("with its lock file" if lock_there else "new")
+        if p is None:
+            check(False, "%s: the run did not end" % what)
+            continue
+        check((p.returncode, p.stderr) == (255, b"Cannot write in this folder: " + name.encode()),
+              "%s: status %d, %r" % (what, p.returncode, p.stderr))
+        check(sorted(os.listdir(folder)) == before and read(os.path.join(folder, EXCHANGE)) == DRAWING,
+              "%s: the folder changed" % what)
 
 
 def endless_exchange_files(root):
@@ -210,9 +266,12 @@ def endless_exchange_files(root):
     def link_to(target):
         return lambda path: os.symlink(target, path)
 
-    def sparse(path):
-        with open(path, "wb") as f:
-            f.truncate(1 << 40)
+    def sparse(first_line):
+        def make(path):
+            with open(path, "wb") as f:
+                f.write(first_line)
+                f.truncate(1 << 40)
+        return make
 
     regular = os.path.join(root, "elsewhere.txt")
     write(regular, DRAWING)
@@ -220,7 +279,8 @@ def endless_exchange_files(root):
         ("a link to /dev/zero", link_to("/dev/zero"), 255, b"Cannot open file: " + EXCHANGE.encode()),
         ("a pipe nobody writes", os.mkfifo, 255, b"Cannot open file: " + EXCHANGE.encode()),
         ("a link to a regular file", link_to(regular), 0, b""),
-        ("a terabyte of zero bytes", sparse, 1, b"Line too long: " + EXCHANGE.encode()),
+        ("hq and a terabyte of zero bytes", sparse(b"hq\r\n"), 1, b"Line too long: " + EXCHANGE.encode()),
+        ("a terabyte of zero bytes, no hq", sparse(b""), 1, b"Not a new exchange file (no hq): " + EXCHANGE.encode()),
     ]
 
 
@@ -260,6 +320,7 @@ def main():
             test_console_gone(program, root)
             test_modes([program], root, same_mode=True)
             test_owner(program, root)
+            test_read_only_folder(program, root)
             test_endless([program], root)
     finally:
         shutil.rmtree(root, ignore_errors=True)

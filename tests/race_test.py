@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Two runs started at once in one folder, many times, the second at a
-random moment of the first: the runs take turns, so "jwc_temp.txt" is
-afterwards the old file, one run's answer, or the answer to that answer,
-the one that the number of successful runs says, and never anything else;
-both runs succeed, and no work or new file stays behind.
+random moment of the first: the runs take turns, so the one that takes the
+folder's lock first answers the drawing (status 0) and the other finds that
+answer, which is no new exchange, and leaves it as it is (status 1, its
+message); "jwc_temp.txt" is afterwards the one answer and never anything
+else, and no work or new file stays behind.
 
 Usage: race_test.py [--wine] PROGRAM MAKE_EXCHANGE [TRIALS]
 With --wine the program is a Windows build, run by Wine (WINEPREFIX may
@@ -21,6 +22,7 @@ import time
 
 EXCHANGE = "jwc_temp.txt"
 ARGS = ["-u", "-c"]
+REFUSED = b"Not a new exchange file (no hq): " + EXCHANGE.encode()
 LEFT_ALONE = {EXCHANGE, "zonecut.lck"}   # what a folder holds after its runs
 
 
@@ -35,20 +37,25 @@ def write(path, data):
 
 
 def answer(command, folder, data):
-    """The exchange file after one run on data, alone in its folder."""
+    """The status, standard error and exchange file after one run on data,
+    alone in its folder."""
     write(os.path.join(folder, EXCHANGE), data)
-    subprocess.run(command, cwd=folder, check=True, stdout=subprocess.DEVNULL)
-    return read(os.path.join(folder, EXCHANGE))
+    p = subprocess.run(command, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    return p.returncode, p.stderr, read(os.path.join(folder, EXCHANGE))
 
 
 def race(command, folder, old, offset):
-    """Both runs' statuses and what they left in the folder."""
+    """Both runs' statuses and messages, sorted by status, and what they
+    left in the folder."""
     write(os.path.join(folder, EXCHANGE), old)
-    first = subprocess.Popen(command, cwd=folder, stdout=subprocess.DEVNULL)
+    pipes = dict(stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    first = subprocess.Popen(command, cwd=folder, **pipes)
     time.sleep(offset)
-    second = subprocess.Popen(command, cwd=folder, stdout=subprocess.DEVNULL)
-    statuses = (first.wait(), second.wait())
-    return statuses, read(os.path.join(folder, EXCHANGE)), set(os.listdir(folder)) - LEFT_ALONE
+    second = subprocess.Popen(command, cwd=folder, **pipes)
+    runs = sorted((p.wait(), p.stderr.read()) for p in (first, second))
+    for p in (first, second):
+        p.stderr.close()
+    return runs, read(os.path.join(folder, EXCHANGE)), set(os.listdir(folder)) - LEFT_ALONE
 
 
 def main():
@@ -68,24 +75,23 @@ def main():
     subprocess.run([sys.executable, maker, source], check=True)
     old = read(source)
     start = time.perf_counter()
-    once = answer(command, folder, old)
+    status, _, once = answer(command, folder, old)
     duration = time.perf_counter() - start
-    twice = answer(command, folder, once)
-    chain = [old, once, twice]   # the drawing after 0, 1 and 2 successful runs
     failures = []
-    if len(set(chain)) != 3:
-        failures.append("the old file, one answer and two answers are not all different")
+    if status != 0 or once == old:
+        failures.append("a run alone did not answer the drawing (status %d)" % status)
+    if answer(command, folder, once) != (1, REFUSED, once):
+        failures.append("a run on an answer did not leave it as it was, with status 1 and its message")
     rng = random.Random(1)
     for k in range(trials):
         offset = rng.uniform(0, duration)
-        statuses, left, extra = race(command, folder, old, offset)
-        done = sum(1 for s in statuses if s == 0)
+        runs, left, extra = race(command, folder, old, offset)
         what = "trial %d (second run %.0f ms later)" % (k, offset * 1000)
-        if statuses != (0, 0):
-            failures.append("%s: statuses %s" % (what, statuses))
-        if left != chain[done]:
-            name = {old: "the old file", once: "one answer", twice: "two answers"}.get(left, "none of them")
-            failures.append("%s: %d runs succeeded, jwc_temp.txt is %d bytes, %s" % (what, done, len(left), name))
+        if runs != [(0, b""), (1, REFUSED)]:
+            failures.append("%s: statuses and messages %r" % (what, runs))
+        if left != once:
+            name = "the old file" if left == old else "not the answer"
+            failures.append("%s: jwc_temp.txt is %d bytes, %s" % (what, len(left), name))
         if extra:
             failures.append("%s: left behind: %s" % (what, ", ".join(sorted(extra))))
             for name in extra:

@@ -238,6 +238,24 @@ static int set_up_clicked_region(Run* run) {
   return ready == kPolygonReady ? ready : refuse_region(run, kRangeError);
 }
 
+// "境界線が見つかりません (線色 ", "境界線が何も囲んでいません (線色 " and
+// "・線種 " in Shift-JIS.
+static const char kNoOutline[] = "\x8b\xab\x8a\x45\x90\xfc\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x20\x28\x90\xfc\x90\x46\x20";
+static const char kNothingEnclosed[] = "\x8b\xab\x8a\x45\x90\xfc\x82\xaa\x89\xbd\x82\xe0\x88\xcd\x82\xf1\x82\xc5\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x20\x28\x90\xfc\x90\x46\x20";
+static const char kLinetype[] = "\x81\x45\x90\xfc\x8e\xed\x20";
+
+// On the console: no line of the boundary pair was among the figures, or
+// those there enclose nothing (lines of no length, pairs of lines back and
+// forth), with the pair the user gave.
+static void report_no_outline(Run* run, bool no_line) {
+  TextOut* con_out = &run->io.con_out;
+  put_text(con_out, no_line ? kNoOutline : kNothingEnclosed);
+  put_int(con_out, run->settings.boundary_color);
+  put_text(con_out, kLinetype);
+  put_int(con_out, run->settings.boundary_linetype);
+  put_text(con_out, ")\n");
+}
+
 // The region from the outline drawn in the boundary pair's lines, which the
 // counting pass gathered: joined into rings at the tolerance of the group
 // scale. An outline with an open end, too many edges or none at all is
@@ -253,7 +271,7 @@ static int set_up_drawn_region(Run* run) {
     return refuse_region(run, text);
   }
   if (verdict == boundary::kEmpty) {
-    reject_polygon(&run->io.con_out, 0);
+    report_no_outline(run, b->edge.empty());
     return refuse_region(run, kRangeError);
   }
   DrawnRings rings = {b->ring_x.data(), b->ring_y.data(), b->ring_first.data(), b->ring_count};

@@ -51,6 +51,14 @@ static int try_lock(Io* io) {
   return GetLastError() == ERROR_LOCK_VIOLATION ? kBusy : kLockFailed;
 }
 
+// Right after open_lock_file has failed: the lock file is not there and
+// could not be made, as in a folder that may not be written.
+static bool is_folder_unwritable() {
+  DWORD error = GetLastError();
+  if (error != ERROR_ACCESS_DENIED && error != ERROR_WRITE_PROTECT) return false;
+  return GetFileAttributesA(kLockFile) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
 static void pause_before_retry() { Sleep(DWORD(kLockRetryMs)); }
 
 // Unlocked before the close: Windows may release a lock some time after
@@ -79,6 +87,14 @@ static bool open_lock_file(Io* io) {
   return false;
 }
 
+// Right after open_lock_file has failed: the lock file is not there and
+// could not be made, as in a folder that may not be written.
+static bool is_folder_unwritable() {
+  if (errno != EACCES && errno != EROFS && errno != EPERM) return false;
+  struct stat st;
+  return lstat(kLockFile, &st) != 0 && errno == ENOENT;
+}
+
 static int try_lock(Io* io) {
   if (flock(int(io->lock), LOCK_EX | LOCK_NB) == 0) return kLocked;
   if (errno == EWOULDBLOCK) return kBusy;
@@ -98,7 +114,10 @@ static void close_lock_file(Io* io) {
 #endif
 
 int lock_folder(Io* io) {
-  if (!open_lock_file(io)) return fail_run(io, kStatusFailedEarly, "Cannot open file", kLockFile);
+  if (!open_lock_file(io)) {
+    const char* what = is_folder_unwritable() ? "Cannot write in this folder" : "Cannot open file";
+    return fail_run(io, kStatusFailedEarly, what, kLockFile);
+  }
   int r = try_lock(io);
   for (long k = 1; k < kLockTries && r == kBusy; k++) {
     pause_before_retry();

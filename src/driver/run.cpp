@@ -3,6 +3,7 @@
 // file's removal.
 // Every failure that ends the run goes through fail_run: a message on
 // standard error and an exit status, with the exchange file left untouched.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -81,12 +82,12 @@ static void parse_option(Settings* s, Io* io, const char* arg) {
   }
 }
 
-// Counts the lines, no further than one past the limit: as whole lines
-// skipped in the buffer where it can, or, with a drawn outline to gather,
-// as records read one by one.
+// Counts the lines on from *count, no further than one past the limit: as
+// whole lines skipped in the buffer where it can, or, with a drawn outline
+// to gather, as records read one by one.
 static int count_records(Run* run, uint32_t* count) {
   Io* io = &run->io;
-  uint32_t n = 0;
+  uint32_t n = *count;
   int r = kReadLine;
   if (run->settings.boundary_drawn) {
     boundary::prepare_boundary(&run->boundary);
@@ -107,14 +108,43 @@ static int count_records(Run* run, uint32_t* count) {
   return r;
 }
 
+// Right after a new file could not be made: the folder may not be written
+// (no right to, or on a medium that is read-only).
+static bool is_folder_unwritable() { return errno == EACCES || errno == EROFS; }
+
+// The host writes "hq" as the first line of every exchange it starts, and
+// the answer puts "hd" or "he" in its place. A file that does not begin with
+// that line exactly, as a DOS text line (no byte-order mark, no blank line
+// before it, nothing after it but the line end), is no new exchange: an
+// answer read again, say, or a file in another encoding. It is left as it
+// is, and nothing else is taken from it.
+static bool is_new_exchange(const Line* first) {
+  return first->len == 3 && first->text[0] == 'h' && first->text[1] == 'q' && first->text[2] == '\n';
+}
+
+// The first line is read before the work file is made: an exchange that is
+// refused leaves no file behind.
+static int check_first_line(Io* io, const char* source) {
+  int r = read_line(&io->in, &io->record);
+  if (r == kReadFailed) return fail_run(io, kStatusFailed, "Cannot read file", source);
+  if (r == kReadLine && is_new_exchange(&io->record)) return 0;
+  return fail_run(io, kStatusFailed, "Not a new exchange file (no hq)", source);
+}
+
 static int count_lines(Run* run, const char* source, const char* work, uint32_t* count) {
   Io* io = &run->io;
   if (!open_text_in(&io->in, source)) return fail_run(io, kStatusFailedEarly, "Cannot open file", source);
-  if (!open_text_out(&io->out, work)) {
+  int status = check_first_line(io, source);
+  if (status != 0) {
     close_text_in(&io->in);
-    return fail_run(io, kStatusFailedEarly, "Cannot open file", work);
+    return status;
   }
-  uint32_t n = 0;
+  if (!open_text_out(&io->out, work)) {
+    const char* what = is_folder_unwritable() ? "Cannot write in this folder" : "Cannot open file";
+    close_text_in(&io->in);
+    return fail_run(io, kStatusFailedEarly, what, work);
+  }
+  uint32_t n = 1;   // the "hq" line
   int r = count_records(run, &n);
   close_text_in(&io->in);
   bool closed = close_text_out(&io->out);

@@ -1,6 +1,8 @@
 // libFuzzer target over the whole run: the input is the exchange file, its
 // first two bytes choose the options. Each input runs twice in a scratch
-// folder, and the target aborts when a promise of the program is broken.
+// folder, and the target aborts when a promise of the program is broken: a
+// file whose first line is not "hq" is refused, a failed run leaves the file
+// as it was, a good one ends in the attribute header and the status line.
 #include <unistd.h>
 
 #include <cstdint>
@@ -148,6 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t file_size = size - 2;
   RunResult first = run_once(args, file, file_size);
   check(first.status == 0 || first.status == 1 || first.status == 255, "exit status");
+  std::vector<std::string> lines = dos_lines(std::string(reinterpret_cast<const char*>(file), file_size));
+  if (lines.empty() || lines[0] != "hq") {
+    check(first.status == 1 && first.work.empty(), "a file without its first line hq was taken");
+  }
   if (first.status != 0) {
     check(first.exchange == std::string(reinterpret_cast<const char*>(file), file_size),
           "failed run changed the exchange file");
