@@ -62,7 +62,7 @@ def main():
         data = exchange(points)
         outs = []
         for args in ([], ["-o"]):
-            lines = property_test.run(program, data, args, folder)   # stops on an abnormal end
+            lines = property_test.run([program], data, args, folder)   # stops on an abnormal end
             if "hd" not in lines:
                 raise SystemExit("%s %s: no answer for the host" % (name, args))
             outs.append(property_test.tagged_records(lines))
