@@ -6,7 +6,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 need=(cmake g++ clang python3 googletest libgtest-dev libbenchmark-dev libclang-rt-14-dev
-      g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386)
+      g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 wine32:i386 chromium)
 missing=()
 for p in "${need[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 if [ ${#missing[@]} -gt 0 ]; then
