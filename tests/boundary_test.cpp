@@ -196,6 +196,10 @@ TEST(JoinBoundary, RefusesOddCornersAtTheFirstMet) {
       {"an open outline", {{10, 0, 10, 10}, {10, 10, 0, 10}, {0, 0, 10, 0}}, 0, 10},
       {"a branch of three", chain(kSquare) + Seg{15, 15, 10, 10}, 10, 10},
       {"a square with one edge drawn twice", Seg{10, 10, 0, 10} + chain(kSquare), 10, 10},
+      // (0.4, 0.1) lies as near (0, 0) as (0.8, 0), both within the
+      // tolerance: it joins the first corner, which then has three ends.
+      {"an end as near two corners joins the first",
+       chain({{0, 0}, {0.8, 0}, {10, 0}, {10, 10}}) + Seg{20, 20, 0.4, 0.1}, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // Test-only fault injection, loaded with LD_PRELOAD by the golden runner:
 // ZONECUT_FAULT names one file operation that fails, so the program's
-// failure paths can be run for real.
+// failure paths can be run for real; "syncs" fails nothing and tells each
+// flush to the disk instead.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -40,6 +41,10 @@ FILE* fopen(const char* name, const char* mode) {
   return real(name, mode);
 }
 
+// The descriptor of the exchange file as the record loop reads it (its
+// second open for reading), or -1.
+static int loop_exchange_fd = -1;
+
 // "reopen-exchange": the second open of the exchange file for reading fails.
 int open(const char* name, int flags, ...) {
   using Open = int (*)(const char*, int, ...);
@@ -56,7 +61,25 @@ int open(const char* name, int flags, ...) {
     errno = EACCES;
     return -1;
   }
-  return real(name, flags, mode);
+  int fd = real(name, flags, mode);
+  if (reading_exchange && exchange_opens == 2) loop_exchange_fd = fd;
+  return fd;
+}
+
+// "read-exchange": the record loop's second read of the exchange file fails,
+// as a disk may part-way: its descriptor is swapped for one open only for
+// writing, so the read itself fails and the stream's error flag says so.
+size_t fread(void* buf, size_t size, size_t n, FILE* stream) {
+  using Fread = size_t (*)(void*, size_t, size_t, FILE*);
+  static Fread real = reinterpret_cast<Fread>(dlsym(RTLD_NEXT, "fread"));
+  static int loop_reads;
+  if (strcmp(fault(), "read-exchange") == 0 && loop_exchange_fd >= 0 && fileno(stream) == loop_exchange_fd &&
+      ++loop_reads == 2) {
+    int unreadable = open("/dev/null", O_WRONLY);
+    dup2(unreadable, loop_exchange_fd);
+    close(unreadable);
+  }
+  return real(buf, size, n, stream);
 }
 
 // "lock": the folder cannot be locked (a file system without locks).
@@ -70,20 +93,32 @@ int flock(int fd, int operation) {
   return real(fd, operation);
 }
 
+static bool renamed;   // the new exchange file has replaced the old one
+
+// "syncs": each flush is told on standard error as "[fsync: file]" or
+// "[fsync: folder]", with " after the rename" once the new exchange file
+// has replaced the old one.
+static void tell_sync(bool is_folder) {
+  const char* what = is_folder ? "[fsync: folder" : "[fsync: file";
+  const char* when = renamed ? " after the rename]" : "]";
+  if (write(2, what, strlen(what)) < 0 || write(2, when, strlen(when)) < 0) return;
+}
+
 // "sync-new": the new exchange file cannot be flushed to the disk (the
 // folder, flushed after the rename, still can).
 int fsync(int fd) {
   using Fsync = int (*)(int);
   static Fsync real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
   struct stat st;
-  if (strcmp(fault(), "sync-new") == 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+  bool known = fstat(fd, &st) == 0;
+  bool is_file = known && S_ISREG(st.st_mode);
+  if (strcmp(fault(), "syncs") == 0) tell_sync(known && S_ISDIR(st.st_mode));
+  if (strcmp(fault(), "sync-new") == 0 && is_file) {
     errno = EIO;
     return -1;
   }
   return real(fd);
 }
-
-static bool renamed;   // the new exchange file has replaced the old one
 
 int rename(const char* from, const char* to) {
   using Rename = int (*)(const char*, const char*);

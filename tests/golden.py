@@ -17,9 +17,11 @@ Case files (tests/golden/*.case) hold many cases:
     platform: linux        optional, a case whose bytes hold on that platform
                            only (linux, or windows for the Wine runs)
     fault: rename          optional, a fault the preload library injects
+                           ("syncs": it tells each flush on standard error)
     tally: 3 1 5           optional, the host's status line that ends the
                            answer: figures erased, cut, and kept whole
     mkdir: jwc_temp.$$$    optional, a folder made before the run
+    fifo: zonecut.lck      optional, a named pipe made before the run
     --- in                 the exchange file; no section: there is none
     --- out                the exchange file afterwards; "--- out unchanged"
     --- stdout             optional, empty by default
@@ -147,7 +149,7 @@ def parse_cases(path):
                     case["args"] = value.split()
                 elif key in ("status", "fsize"):
                     case[key] = int(value)
-                elif key in ("fault", "mkdir", "symlink", "hardlink", "fsize-signal", "platform"):
+                elif key in ("fault", "mkdir", "fifo", "symlink", "hardlink", "fsize-signal", "platform"):
                     case[key] = value
                 elif key == "closed":
                     case[key] = [int(n) for n in value.split()]
@@ -175,6 +177,8 @@ def prepare(case, folder):
             f.write(case["in"])
     if "mkdir" in case:
         os.mkdir(os.path.join(folder, case["mkdir"]))
+    if "fifo" in case:
+        os.mkfifo(os.path.join(folder, case["fifo"]))
     if "symlink" in case:
         os.symlink(EXCHANGE, os.path.join(folder, case["symlink"]))
     if "hardlink" in case:
@@ -212,7 +216,7 @@ def compare(case, results):
 
 def collect(case, folder, status, stdout, stderr):
     extra = [n for n in os.listdir(folder)
-             if n not in (EXCHANGE, WORK, LOCK, case.get("mkdir"), "stdout", "stderr", "status")]
+             if n not in (EXCHANGE, WORK, LOCK, case.get("mkdir"), case.get("fifo"), "stdout", "stderr", "status")]
     if any(os.path.islink(os.path.join(folder, n)) for n in (EXCHANGE, WORK, "jwc_temp.new")):
         extra.append("a link where a file should be")
     return {"out": read_or_none(os.path.join(folder, EXCHANGE)),

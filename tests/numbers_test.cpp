@@ -104,7 +104,7 @@ TEST(ScanDoubles, PlainDecimalLimitsMatchSscanf) {
       "+5.5", "-5.5", "-0.0001", "0.0001", "0.00009999999999999999", "9007199254740993",
       "4.5e-324", "2.4703282292062327e-324", "1e-400", "1e400", "-1e309", "inf", "-Infinity", "nan",
       "-nan", "1.", "-.5", "."};
-  const char* const endings[] = {"", " 7", "e5 7", "E-3 7", "x 7", "X 7", ".5 7", "\x0e 7", "\t7", ",7"};
+  const char* const endings[] = {"", " 7", "e5 7", "E-3 7", "x 7", "X 7", ".5 7", "\x0e 7", "\t7", ",7", ": 7"};
   for (const char* mantissa : mantissas) {
     for (const char* ending : endings) {
       std::string text = std::string(mantissa) + ending;

@@ -7,11 +7,13 @@ a line from the two runs tile the line, the arcs of a circle tile its range,
 the triangles of a filled triangle or quadrilateral tile it (each a true
 triangle or convex quadrilateral, none overlapping another, their areas
 adding up to the solid's), and each point, text and round fill comes back
-from exactly one run. A quarter of the files are drawings of wall fills
-turned by random angles whose polygon is clicked on a wall's corners and
-along its edges: a fill that lies along the outline within the tolerance
-comes back whole from both runs, and the pieces of any other tile it as it was
-snapped to the polygon (within the tolerance of its outline).
+from exactly one run, or from both where it lies on the outline (a text
+that touches it and lies nowhere outside always from both). A quarter of
+the files are drawings of wall fills turned by random angles whose polygon
+is clicked on a wall's corners and along its edges: a fill that lies along
+the outline within the tolerance comes back whole from both runs, and the
+pieces of any other tile it as it was snapped to the polygon (within the
+tolerance of its outline).
 
 Usage: property_test.py [--wine] PROGRAM [FILES | --seeds N,N,...]
 With --wine the program is a Windows build, run by Wine.
@@ -255,10 +257,21 @@ def runs_along_outline(lo, hi, param, point, ring, limit):
     return all(runs_along_one_edge(point(a), point(b), ring, limit) for a, b in zip(cuts, cuts[1:]))
 
 
+def is_inside(p, edges):
+    """The even-odd rule: the ray from p towards +x crosses an odd number of
+    edges."""
+    inside = False
+    for (ax, ay), (bx, by) in edges:
+        if (ay > p[1]) != (by > p[1]) and p[0] < ax + (p[1] - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return inside
+
+
 def point_problem(points, outs, ring, tolerance, is_text):
     """A point on the outline (within the tolerance) stays in both runs, any
     other in one; a text is in at least one, and in both only when one of
-    its points lies on the outline."""
+    its points lies on the outline: always so when none of them lies
+    outside."""
     near = [distance_to_outline(p, ring) for p in points]
     counts = [len(outs[0]), len(outs[1])]
     if any(c > 1 for c in counts) or counts == [0, 0]:
@@ -269,6 +282,10 @@ def point_problem(points, outs, ring, tolerance, is_text):
         return "comes back from both runs, off the outline"
     if not is_text and on and counts != [1, 1]:
         return "lies on the outline but comes back from one run"
+    on_or_in = all(d < tolerance * (1 - 1e-6) or (d > tolerance * (1 + 1e-6) and is_inside(p, ring))
+                   for p, d in zip(points, near))
+    if is_text and on and on_or_in and counts != [1, 1]:
+        return "touches the outline, nowhere outside, but comes back from one run"
     return None
 
 
