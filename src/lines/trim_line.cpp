@@ -24,6 +24,34 @@ static bool is_clear_of_region(const Region& r, const LineRecord& line) {
          std::max(line.y1, line.y2) + t <= reach[1] || std::min(line.y1, line.y2) - t >= reach[3];
 }
 
+// A line that no edge can offer a point to: clear of the region's box, or
+// with its box, widened by kClearReach tolerances, in cells of the point
+// grid that no edge passes (an edge point that near would lie in one of
+// them, and make it mixed). Whatever an edge offers lies within the
+// tolerance of the line's box and of the edge's carrier inside the edge's
+// box widened by the tolerance, so within 1 + sqrt(2) tolerances of the
+// box; a corner taken onto the line moves at most sqrt(2) tolerances.
+// Boxes over more than kMostCellsAsked cells are not asked. Such a line has
+// no crossing, no corner near it and no stretch along the outline: it is one
+// stretch, kept or erased whole.
+constexpr double kClearReach = 3;
+constexpr int kMostCellsAsked = 16;
+static bool is_clear_of_edges(const Region& r, const LineRecord& line) {
+  if (is_clear_of_region(r, line)) return true;
+  const PointGrid& g = r.located;
+  if (g.cols == 0) return false;
+  double t = kClearReach * r.tolerance;
+  int c0 = cell_of(std::min(line.x1, line.x2) - t, g.x0, g.per_w, g.cols);
+  int c1 = cell_of(std::max(line.x1, line.x2) + t, g.x0, g.per_w, g.cols);
+  int r0 = cell_of(std::min(line.y1, line.y2) - t, g.y0, g.per_h, g.rows);
+  int r1 = cell_of(std::max(line.y1, line.y2) + t, g.y0, g.per_h, g.rows);
+  if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMostCellsAsked) return false;
+  for (int row = r0; row <= r1; row++)
+    for (int c = c0; c <= c1; c++)
+      if (g.state[size_t(row) * g.cols + c] == kCellMixed) return false;
+  return true;
+}
+
 void collect_line_cuts(const Region& r, const LineRecord& line, LineCut* cut, EdgeMarks* marks) {
   CutPoints* p = &cut->points;
   p->x[1] = line.x1, p->y[1] = line.y1;
@@ -130,9 +158,26 @@ static void write_pieces(const Region& r, const LineCut& cut, int piece_count, c
   if (line.x2 - e < x && x < line.x2 + e && line.y2 - e < y && y < line.y2 + e) chain->chain_open = true;
 }
 
+static bool are_all_finite(const LineRecord& line) {
+  return std::isfinite(line.x1) && std::isfinite(line.y1) && std::isfinite(line.x2) && std::isfinite(line.y2);
+}
+
+// A line clear of every edge is one stretch, unless its end merges into its
+// start, and the stretch stays when its midpoint lies on the kept side and
+// its ends do not print alike; a piece kept is the whole line, as it runs.
+static int keep_whole_or_none(const Region& r, const LineRecord& line, LineCut* cut, EdgeMarks* marks) {
+  double dx = line.x1 - line.x2, dy = line.y1 - line.y2, t2 = r.tolerance * r.tolerance;
+  if (dx * dx < t2 && dy * dy < t2) return 1;
+  if (!is_on_kept_side(r, is_midpoint_inside(r, line.x1, line.y1, line.x2, line.y2, marks))) return 1;
+  if (print_alike(line.x1, line.x2) && print_alike(line.y1, line.y2)) return 1;
+  cut->x1[1] = line.x1, cut->y1[1] = line.y1, cut->x2[1] = line.x2, cut->y2[1] = line.y2;
+  return 2;
+}
+
 // The pieces of the line, in piece slots 1 onward; returns the next free
 // slot, or 0 when a piece could not be written.
 static int cut_line(const Region& r, const LineRecord& line, LineCut* cut, EdgeMarks* marks) {
+  if (is_clear_of_edges(r, line) && are_all_finite(line)) return keep_whole_or_none(r, line, cut, marks);
   collect_line_cuts(r, line, cut, marks);
   order_cut_points(&cut->points, r.tolerance);
   int piece_count = keep_stretches(r, cut, marks);
