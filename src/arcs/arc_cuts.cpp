@@ -80,7 +80,8 @@ static bool may_meet_circle(const Seen& v, uint32_t k, double slack) {
   return !(std::max(a.y, b.y) + t < v.cy - r || std::min(a.y, b.y) - t > v.cy + r);
 }
 
-static void accept_arc_crossing(const Seen& v, clip::Point a, clip::Point b, double x, double y, ArcCut* cut) {
+static void accept_arc_crossing(const Seen& v, clip::Point a, clip::Point b, double x, double y, uint32_t edge,
+                                ArcCut* cut) {
   double t = v.tolerance;
   bool on_edge = std::min(a.x, b.x) - t < x && x < std::max(a.x, b.x) + t && std::min(a.y, b.y) - t < y &&
                  y < std::max(a.y, b.y) + t;
@@ -92,6 +93,7 @@ static void accept_arc_crossing(const Seen& v, clip::Point a, clip::Point b, dou
   if (!is_angle_on_arc(angle, v.start, v.end)) return;
   check_room(cut->count < static_cast<int>(cut->angle.size()), "cut angles");
   cut->angle[cut->count] = angle;
+  cut->from_edge[cut->count] = edge;
   cut->count++;
 }
 
@@ -112,8 +114,8 @@ static void intersect_arc_edge(const Seen& v, uint32_t e, ArcCut* cut) {
     double x = xa;
     double D = ((-x * x - cx * cx) + r * r) + (2 * x) * cx;
     if (D < 0) return;
-    accept_arc_crossing(v, a, b, x, cy + std::sqrt(D), cut);
-    accept_arc_crossing(v, a, b, x, cy - std::sqrt(D), cut);
+    accept_arc_crossing(v, a, b, x, cy + std::sqrt(D), e, cut);
+    accept_arc_crossing(v, a, b, x, cy - std::sqrt(D), e, cut);
     return;
   }
   bool steep = std::fabs(yb - ya) > std::fabs(xb - xa);
@@ -128,23 +130,37 @@ static void intersect_arc_edge(const Seen& v, uint32_t e, ArcCut* cut) {
   double u1 = -p + w, u2 = -p - w;
   double v1 = m * u1 + k, v2 = m * u2 + k;
   if (steep) std::swap(u1, v1), std::swap(u2, v2);
-  accept_arc_crossing(v, a, b, u1, v1, cut);
-  accept_arc_crossing(v, a, b, u2, v2, cut);
+  accept_arc_crossing(v, a, b, u1, v1, e, cut);
+  accept_arc_crossing(v, a, b, u2, v2, e, cut);
 }
 
-// The edges that may offer a crossing, in their order, as the cut angles
-// are found in it (equal angles keep their order when sorted, and 0 and -0
-// are equal): those the grid lists about the figure's ring. A crossing lies
-// within slack of the circle (in the frame) and within the tolerance box of
-// its edge; on an ellipse the frame's distances are the drawing's times up
-// to the larger of 1 and the flatness, so the ring about the ellipse spans
-// its radius times the smaller and the larger of them, widened by that.
+// The edges that may offer a crossing: those the grid lists about the
+// figure's ring, in no order. A crossing lies within slack of the circle
+// (in the frame) and within the tolerance box of its edge; on an ellipse
+// the frame's distances are the drawing's times up to the larger of 1 and
+// the flatness, so the ring about the ellipse spans its radius times the
+// smaller and the larger of them, widened by that.
 static int gather_arc_edges(const Region& r, const ArcRecord& arc, double slack, EdgeMarks* marks, uint32_t* edges) {
   double stretch = std::max(1.0, arc.flatness), squeeze = std::min(1.0, arc.flatness);
   double reach = (slack + r.tolerance) * 2 * stretch;
-  int n = gather_edges_near_ring(r, arc.cx, arc.cy, arc.r * squeeze - reach, arc.r * stretch + reach, marks, edges);
-  if (r.index.cols != 0) std::sort(edges, edges + n);   // without a grid they come in order
-  return n;
+  return gather_edges_near_ring(r, arc.cx, arc.cy, arc.r * squeeze - reach, arc.r * stretch + reach, marks, edges);
+}
+
+// The cut angles as the edges give them in edge order, each edge's in the
+// order it offers them: the angles are sorted after, and equal angles keep
+// their order there (0 and -0 are equal), so the order they stand in must
+// not hang on how the edges were found. The list is short: an insertion
+// sort by edge, stable.
+static void order_by_edge(ArcCut* cut, int first) {
+  for (int i = first + 1; i < cut->count; i++) {
+    double a = cut->angle[i];
+    uint32_t k = cut->from_edge[i];
+    int j = i;
+    for (; j > first && cut->from_edge[j - 1] > k; j--) {
+      cut->angle[j] = cut->angle[j - 1], cut->from_edge[j] = cut->from_edge[j - 1];
+    }
+    cut->angle[j] = a, cut->from_edge[j] = k;
+  }
 }
 
 // A region of a few edges is seen whole, every corner in an ellipse's
@@ -157,11 +173,13 @@ void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMa
   double slack = 1e-3 * (std::fabs(v.cx) + std::fabs(v.cy) + arc.r + 2 * v.most + 1);
   uint32_t* edges = marks->list.data();
   int n = gather_arc_edges(r, arc, slack, marks, edges);
+  int first = cut->count;
   for (int i = 0; i < n; i++) {
     uint32_t k = edges[i];
     if (ellipse && !few) place_in_frame(r, arc, cut, k), place_in_frame(r, arc, cut, r.edges[k].end_corner);
     if (may_meet_circle(v, k, slack)) intersect_arc_edge(v, k, cut);
   }
+  order_by_edge(cut, first);
 }
 
 // An arc runs anticlockwise from s to e; when s >= e it passes 0 degrees.

@@ -19,9 +19,11 @@ struct ArcRecord {
 // and closed by a copy of the first; count is the next free slot. start0,
 // end0: the record's range once reduced. piece_start, piece_end: the kept
 // arcs from slot 1. frame: the corners in an ellipse's frame (frame units).
-// Sized by size_arc_cut once the region is known.
+// from_edge: for each cut angle, the edge that gave it (collect_arc_cuts's
+// own). Sized by size_arc_cut once the region is known.
 struct ArcCut {
   std::vector<double> angle;
+  std::vector<uint32_t> from_edge;
   int count;
   double start0, end0;
   double tilt_cos, tilt_sin;      // an ellipse's tilted axis

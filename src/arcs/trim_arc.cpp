@@ -33,6 +33,7 @@ static double reduce_end(double a) {
 void size_arc_cut(ArcCut* cut, const Region& region) {
   size_t slots = 4 + kCutPointsPerEdge * region.edges.size();
   cut->angle.assign(slots, 0), cut->piece_start.assign(slots, 0), cut->piece_end.assign(slots, 0);
+  cut->from_edge.assign(slots, 0);
   cut->frame.assign(region.corner.size(), clip::Point{0, 0});
 }
 

@@ -306,6 +306,32 @@ static bool does_cell_meet_ring(const EdgeIndex& g, int row, int c, double cx, d
   return !(near_x * near_x + near_y * near_y > outer * outer);
 }
 
+// The columns of row `row` whose cells may meet the ring: within the outer
+// circle's half-width over the row, less those wholly inside the inner
+// circle's, each widened by a cell against rounding (the cells are then
+// asked one by one). Two runs, [c[0], c[1]] and [c[2], c[3]]; false when
+// the row's numbers are not finite, and every cell must be asked.
+static bool ring_columns(const EdgeIndex& g, int row, double cx, double cy, double inner, double outer, int c[4]) {
+  double y0 = g.y0 + row * g.cell_h, y1 = y0 + g.cell_h;
+  double near_y = std::max({y0 - cy, cy - y1, 0.0}), far_y = std::max(std::fabs(cy - y0), std::fabs(cy - y1));
+  double wo2 = outer * outer - near_y * near_y;
+  if (!std::isfinite(wo2) || !std::isfinite(cx)) return false;
+  if (wo2 < 0) {
+    c[0] = c[2] = 1, c[1] = c[3] = 0;   // no cell of the row
+    return true;
+  }
+  double wo = std::sqrt(wo2);
+  int lo = std::max(0, column_of(g, cx - wo) - 1), hi = std::min(g.cols - 1, column_of(g, cx + wo) + 1);
+  c[0] = lo, c[1] = hi, c[2] = 1, c[3] = 0;
+  double wi2 = inner > 0 ? inner * inner - far_y * far_y : -1;
+  if (!(wi2 > 0)) return true;
+  double wi = std::sqrt(wi2);
+  int in_lo = column_of(g, cx - wi) + 2, in_hi = column_of(g, cx + wi) - 2;
+  if (in_lo > in_hi) return true;
+  c[1] = std::min(hi, in_lo - 1), c[2] = std::max(lo, in_hi + 1), c[3] = hi;
+  return true;
+}
+
 int gather_edges_near_ring(const Region& r, double cx, double cy, double inner, double outer, EdgeMarks* marks,
                            uint32_t* edges) {
   const EdgeIndex& g = r.index;
@@ -316,10 +342,17 @@ int gather_edges_near_ring(const Region& r, double cx, double cy, double inner, 
   begin_look_up(marks);
   int n = 0;
   int c0 = column_of(g, box[0]), c1 = column_of(g, box[2]), r0 = row_of(g, box[1]), r1 = row_of(g, box[3]);
-  for (int row = r0; row <= r1; row++)
-    for (int c = c0; c <= c1; c++) {
-      if (does_cell_meet_ring(g, row, c, cx, cy, inner, outer)) n = take_cell(g, size_t(row) * g.cols + c, n, marks, edges);
+  for (int row = r0; row <= r1; row++) {
+    int runs[4] = {c0, c1, 1, 0};
+    if (ring_columns(g, row, cx, cy, inner, outer, runs)) {
+      runs[0] = std::max(runs[0], c0), runs[1] = std::min(runs[1], c1);
+      runs[2] = std::max(runs[2], c0), runs[3] = std::min(runs[3], c1);
     }
+    for (int k = 0; k < 4; k += 2)
+      for (int c = runs[k]; c <= runs[k + 1]; c++) {
+        if (does_cell_meet_ring(g, row, c, cx, cy, inner, outer)) n = take_cell(g, size_t(row) * g.cols + c, n, marks, edges);
+      }
+  }
   return n;
 }
 
