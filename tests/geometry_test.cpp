@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 
 #include <vector>
@@ -261,17 +262,49 @@ TEST(EdgeCrossing, AccurateInEveryDirection) {
   EXPECT_GT(checked, 3000);
 }
 
-TEST(DirectionClass, SectorsOfWholeRadians) {
-  // The class is that of the vector from the end back to the start.
-  auto class_at = [](double a) { return direction_class(std::cos(a), std::sin(a), 0, 0); };
-  EXPECT_EQ(class_at(0.5), 1);
-  EXPECT_EQ(class_at(1.8), 1);
-  EXPECT_EQ(class_at(-0.5), 1);
-  EXPECT_EQ(class_at(2.5), 2);
-  EXPECT_EQ(class_at(-2.5), 3);
-  EXPECT_EQ(class_at(-1.5), 4);
-  EXPECT_EQ(direction_class(3, 4, 3, 4), 0);
-  for (double a = -3.1; a < 3.1; a += 0.05) EXPECT_NE(class_at(a), class_at(a > 0 ? a - kPi : a + kPi)) << a;
+// The pieces trim_line writes for a line, as numbers: x1 y1 x2 y2 each.
+std::vector<std::vector<double>> written_pieces(const LineRecord& line, LineCut* cut) {
+  static TextOut out;
+  FILE* f = std::tmpfile();
+  attach_text_out(&out, f);
+  Output o = {&out, nullptr, 0};
+  Chain chain = {false, false};
+  trim_line(region, line, &chain, o, cut, marks);
+  flush_text_out(&out);
+  std::rewind(f);
+  std::vector<std::vector<double>> pieces;
+  double v[4];
+  while (std::fscanf(f, "%lg %lg %lg %lg", &v[0], &v[1], &v[2], &v[3]) == 4) pieces.push_back({v[0], v[1], v[2], v[3]});
+  std::fclose(f);
+  return pieces;
+}
+
+// Pieces are turned to run with their line: on lines in every direction
+// through a narrow upright box, those a hair off level or upright among
+// them (a line running left a hair below level has the angle -pi, its
+// level pieces pi), every piece written runs the way its line runs.
+TEST(PieceOrder, PiecesRunWithTheirLine) {
+  ASSERT_TRUE(set_up_region(&fixture, {753, 760, 760, 753}, {600, 600, 700, 700}));
+  static LineCut cut;
+  size_line_cut(&cut, region);
+  const double hairs[] = {0, 2e-15, -2e-15, 1e-9, -1e-9};
+  int checked = 0;
+  for (int eighth = 0; eighth < 8; eighth++) {
+    for (double hair : hairs) {
+      double a = eighth * kPi / 4 + hair, c = std::cos(a), s = std::sin(a);
+      LineRecord line = {756.5 - 500 * c, 650 - 500 * s, 756.5 + 500 * c, 650 + 500 * s};
+      for (bool keep_inside : {false, true}) {
+        fixture.region.keep_inside = keep_inside;
+        for (const auto& p : written_pieces(line, &cut)) {
+          double along = (p[2] - p[0]) * (line.x2 - line.x1) + (p[3] - p[1]) * (line.y2 - line.y1);
+          EXPECT_GT(along, 0) << "angle " << a << " piece " << p[0] << "," << p[1] << " " << p[2] << "," << p[3];
+          checked++;
+        }
+      }
+    }
+  }
+  fixture.region.keep_inside = false;
+  EXPECT_GE(checked, 80 * 3 / 2);
 }
 
 }  // namespace

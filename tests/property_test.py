@@ -254,7 +254,49 @@ def runs_along_outline(lo, hi, param, point, ring, limit):
             crossings.add(param(*c))
     cuts = sorted({lo, hi} | {t for t in (param(*c) for e in ring for c in e) if lo < t < hi}
                   | {t for t in crossings if lo < t < hi})
-    return all(runs_along_one_edge(point(a), point(b), ring, limit) for a, b in zip(cuts, cuts[1:]))
+    if all(runs_along_one_edge(point(a), point(b), ring, limit) for a, b in zip(cuts, cuts[1:])):
+        return True
+    return is_covered_by_bands(lo, hi, point, ring, limit)
+
+
+def is_covered_by_bands(lo, hi, point, ring, limit):
+    """Whether every point of the stretch lies within limit of some edge:
+    the points within limit of one edge form one interval of the line (the
+    distance to a segment is convex along a line), found by ternary search
+    for its nearest point and bisection for its ends; the stretch must lie
+    in their union. A stretch may pass from one edge's band to another's
+    where no corner falls on it, as across two edges nearly parallel."""
+    def distance(t, e):
+        return distance_to_segment(point(t), e[0], e[1])
+    spans = []
+    for e in ring:
+        a, b = lo, hi
+        for _ in range(100):
+            m1, m2 = a + (b - a) / 3, b - (b - a) / 3
+            if distance(m1, e) < distance(m2, e):
+                b = m2
+            else:
+                a = m1
+        best = (a + b) / 2
+        if distance(best, e) >= limit:
+            continue
+        def edge_of(inside, outside):
+            for _ in range(60):
+                mid = (inside + outside) / 2
+                if distance(mid, e) < limit:
+                    inside = mid
+                else:
+                    outside = mid
+            return inside
+        start = lo if distance(lo, e) < limit else edge_of(best, lo)
+        end = hi if distance(hi, e) < limit else edge_of(best, hi)
+        spans.append((start, end))
+    reach = lo
+    for a, b in sorted(spans):
+        if a > reach + 1e-12 * (hi - lo):
+            return False
+        reach = max(reach, b)
+    return reach >= hi - 1e-12 * (hi - lo)
 
 
 def is_inside(p, edges):

@@ -28,30 +28,6 @@ TEST(Trig, Atan2GivesTheNearestDoubleOnTheVectors) {
   EXPECT_EQ(wrong, 0);
 }
 
-TEST(Trig, TruncatedAtan2AgreesWithTheRoundedValue) {
-  for (const auto& v : kAtan2Vectors) {
-    EXPECT_EQ(truncated_atan2(v[0], v[1]), static_cast<int>(v[2])) << v[0] << ", " << v[1];
-  }
-  // Just below and at whole radians, where a last bit decides.
-  for (double a : {1.0, 2.0, -1.0, -2.0, 3.0, -3.0}) {
-    for (double b : {std::nextafter(a, 0.0), a, std::nextafter(a, 4 * a)}) {
-      double y = std::sin(b), x = std::cos(b);
-      EXPECT_EQ(truncated_atan2(y, x), static_cast<int>(portable_atan2(y, x))) << b;
-    }
-  }
-  // Around each whole radian, in and out of the band where the quick test
-  // defers to the rounded angle, at every size.
-  for (double scale : {1e-300, 1e-5, 1.0, 1e5, 1e299}) {
-    for (double a : {0.0, 1.0, 2.0, 3.0, -1.0, -2.0, -3.0}) {
-      for (int j = -30; j <= 30; j++) {
-        double b = a + j * 1e-13;
-        double y = std::sin(b) * scale, x = std::cos(b) * scale;
-        EXPECT_EQ(truncated_atan2(y, x), static_cast<int>(portable_atan2(y, x))) << b << " at " << scale;
-      }
-    }
-  }
-}
-
 TEST(Trig, SinAndCosGiveTheNearestDoubleOnTheVectors) {
   int wrong = 0;
   for (const auto& v : kSinCosVectors) {

@@ -44,7 +44,6 @@ int trim_line_solid(const Region& region, const LineRecord& line, const Output& 
 // The dividing points of the line: its ends in slots 1 and 2, then every
 // crossing with the region's edges, in edge order.
 void collect_line_cuts(const Region& region, const LineRecord& line, LineCut* cut, EdgeMarks* marks);
-int direction_class(double x1, double y1, double x2, double y2);
 void order_pieces(const LineRecord& line, LineCut* cut, int piece_count);
 // A line written back whole, still a chain member.
 void write_line_unchanged(const Line* record, Chain* chain, const Output& o);

@@ -422,28 +422,3 @@ double portable_cos(double x) {
   portable_sin_cos(x, &s, &c);
   return c;
 }
-
-// cos k and sin k for k = 1, 2, 3 radians, the nearest doubles.
-static const double kWholeRadianCos[3] = {0x1.14a280fb5068cp-1, -0x1.aa22657537205p-2,
-                                          -0x1.fae04be85e5d2p-1};
-static const double kWholeRadianSin[3] = {0x1.aed548f090ceep-1, 0x1.d18f6ead1b446p-1,
-                                          0x1.210386db6d55bp-3};
-
-// The truncated angle counts the whole radians that a = atan2(|y|, x) has
-// passed (negated below the x axis): a - k lies in (-pi, pi) for k = 1, 2,
-// 3, so cos k |y| - sin k x, which is |(x, y)| sin(a - k), is positive just
-// when a > k. Rounding puts it off by under 4e-16 (|x| + |y|); within
-// 1e-12 (|x| + |y|) of zero the angle may stand so near k that only the
-// rounded angle itself tells.
-int truncated_atan2(double y, double x) {
-  double ay = std::fabs(y), size = ay + std::fabs(x);
-  if (!(size > 1e-290 && size < 1e300)) return static_cast<int>(portable_atan2(y, x));
-  int whole = 0;
-  for (int k = 0; k < 3; k++) {
-    double side = kWholeRadianCos[k] * ay - kWholeRadianSin[k] * x;
-    if (std::fabs(side) <= 1e-12 * size) return static_cast<int>(portable_atan2(y, x));
-    if (side < 0) break;
-    whole++;
-  }
-  return std::signbit(y) ? -whole : whole;
-}

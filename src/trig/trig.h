@@ -9,4 +9,3 @@ double portable_atan2(double y, double x);
 double portable_sin(double x);
 double portable_cos(double x);
 void portable_sin_cos(double x, double* sin_x, double* cos_x);
-int truncated_atan2(double y, double x);   // (int) portable_atan2(y, x), quicker
