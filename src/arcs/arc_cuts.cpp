@@ -163,6 +163,14 @@ static void order_by_edge(ArcCut* cut, int first) {
   }
 }
 
+// A circle whose box, widened by slack, misses the region's box widened by
+// the tolerance meets no edge's (may_meet_circle would pass every one).
+static bool is_circle_clear_of_region(const Region& r, const Seen& v, double slack) {
+  double t = v.tolerance, reach = v.r + slack;
+  return r.box[2] + t < v.cx - reach || r.box[0] - t > v.cx + reach || r.box[3] + t < v.cy - reach ||
+         r.box[1] - t > v.cy + reach;
+}
+
 // A region of a few edges is seen whole, every corner in an ellipse's
 // frame; one of many only about the figure, each gathered edge's corners
 // placed in the frame as they are needed.
@@ -171,6 +179,7 @@ void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMa
   Seen v = !ellipse ? see_as_drawn(r, arc) : few ? see_in_ellipse_frame(r, arc, cut) : see_in_ellipse_frame_later(r, arc, cut);
   v.start = cut->angle[1], v.end = cut->angle[2];
   double slack = 1e-3 * (std::fabs(v.cx) + std::fabs(v.cy) + arc.r + 2 * v.most + 1);
+  if (!ellipse && is_circle_clear_of_region(r, v, slack)) return;
   uint32_t* edges = marks->list.data();
   int n = gather_arc_edges(r, arc, slack, marks, edges);
   int first = cut->count;
