@@ -1,10 +1,9 @@
 /* The I/O floor of one run: exactly the file work ZONECUT does, and nothing
  * else, so that the program's own work is what its time exceeds this by.
  * It reads "jwc_temp.txt" to its end twice (the counting pass and the record
- * pass), writing a work file of the same size during the second; reads the
- * work file back into a new file, flushes that to stable storage, renames it
- * over "jwc_temp.txt", syncs the folder and removes the work file. 64 KiB
- * buffers and unbuffered streams, as the program uses.
+ * pass), writing a work file of the same size during the second; flushes
+ * the work file to stable storage, renames it over "jwc_temp.txt" and syncs
+ * the folder. 64 KiB buffers and unbuffered streams, as the program uses.
  * Usage: io_floor (in the folder of "jwc_temp.txt"); status 0 or 1. */
 #include <fcntl.h>
 #include <stdio.h>
@@ -34,12 +33,10 @@ static int pass(const char* from, FILE* to) {
 int main(void) {
   if (pass("jwc_temp.txt", NULL) != 0) return 1;
   FILE* work = open_unbuffered("jwc_temp.$$$", "wb");
-  if (!work || pass("jwc_temp.txt", work) != 0 || fclose(work) != 0) return 1;
-  FILE* fresh = open_unbuffered("jwc_temp.new", "wb");
-  if (!fresh || pass("jwc_temp.$$$", fresh) != 0 || fflush(fresh) != 0) return 1;
-  if (fsync(fileno(fresh)) != 0 || fclose(fresh) != 0) return 1;
-  if (rename("jwc_temp.new", "jwc_temp.txt") != 0) return 1;
+  if (!work || pass("jwc_temp.txt", work) != 0 || fflush(work) != 0) return 1;
+  if (fsync(fileno(work)) != 0 || fclose(work) != 0) return 1;
+  if (rename("jwc_temp.$$$", "jwc_temp.txt") != 0) return 1;
   int folder = open(".", O_RDONLY);
   if (folder >= 0) fsync(folder), close(folder);
-  return remove("jwc_temp.$$$") == 0 ? 0 : 1;
+  return 0;
 }

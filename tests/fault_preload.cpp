@@ -22,13 +22,12 @@ static const char* fault() {
 
 static int work_opens, exchange_opens;
 
-// "reopen-work": the second open of the work file for writing fails;
-// "open-new": the new exchange file cannot be created.
+// "reopen-work": the second open of the work file for writing fails.
 static bool should_fail_fopen(const char* name, const char* mode) {
   if (strcmp(name, "jwc_temp.$$$") == 0 && mode[0] == 'w') {
     return ++work_opens == 2 && strcmp(fault(), "reopen-work") == 0;
   }
-  return strcmp(name, "jwc_temp.new") == 0 && strcmp(fault(), "open-new") == 0;
+  return false;
 }
 
 FILE* fopen(const char* name, const char* mode) {
@@ -93,19 +92,20 @@ int flock(int fd, int operation) {
   return real(fd, operation);
 }
 
-static bool renamed;   // the new exchange file has replaced the old one
+static bool renamed;   // the work file has replaced the exchange file
 
 // "syncs": each flush is told on standard error as "[fsync: file]" or
-// "[fsync: folder]", with " after the rename" once the new exchange file
-// has replaced the old one.
+// "[fsync: folder]", with " after the rename" once the work file has
+// replaced the exchange file.
 static void tell_sync(bool is_folder) {
   const char* what = is_folder ? "[fsync: folder" : "[fsync: file";
   const char* when = renamed ? " after the rename]" : "]";
   if (write(2, what, strlen(what)) < 0 || write(2, when, strlen(when)) < 0) return;
 }
 
-// "sync-new": the new exchange file cannot be flushed to the disk (the
-// folder, flushed after the rename, still can).
+// "sync-new": the new exchange file, the work file with the whole answer,
+// cannot be flushed to the disk (the folder, flushed after the rename,
+// still can).
 int fsync(int fd) {
   using Fsync = int (*)(int);
   static Fsync real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
@@ -132,8 +132,9 @@ int rename(const char* from, const char* to) {
   return r;
 }
 
-// "remove-work": once the new exchange file is in place, the work file
-// cannot be removed (another program holds it open).
+// "remove-work": once the answer is in place, the work file cannot be
+// removed (another program holds it open); a good run has none left to
+// remove.
 int remove(const char* name) {
   using Remove = int (*)(const char*);
   static Remove real = reinterpret_cast<Remove>(dlsym(RTLD_NEXT, "remove"));

@@ -13,7 +13,7 @@ Case files (tests/golden/*.case) hold many cases:
     fsize-signal: default  leaves the signal as a shell would
     closed: 0 1 2          optional, standard descriptors closed for the run
     symlink: jwc_temp.$$$  optional, a link to the exchange file planted
-    hardlink: jwc_temp.new   under that name before the run
+    hardlink: jwc_temp.$$$   under that name before the run
     platform: linux        optional, a case whose bytes hold on that platform
                            only (linux, or windows for the Wine runs)
     fault: rename          optional, a fault the preload library injects
@@ -217,7 +217,7 @@ def compare(case, results):
 def collect(case, folder, status, stdout, stderr):
     extra = [n for n in os.listdir(folder)
              if n not in (EXCHANGE, WORK, LOCK, case.get("mkdir"), case.get("fifo"), "stdout", "stderr", "status")]
-    if any(os.path.islink(os.path.join(folder, n)) for n in (EXCHANGE, WORK, "jwc_temp.new")):
+    if any(os.path.islink(os.path.join(folder, n)) for n in (EXCHANGE, WORK)):
         extra.append("a link where a file should be")
     return {"out": read_or_none(os.path.join(folder, EXCHANGE)),
             "work": read_or_none(os.path.join(folder, WORK)),

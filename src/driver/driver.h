@@ -1,6 +1,7 @@
 // The driver: one run of ZONECUT over the exchange file "jwc_temp.txt" in the
-// current directory, through the work file "jwc_temp.$$$", with the record
-// dispatch and attribute state, and the final rewrite of the exchange file.
+// current directory, with the record dispatch and attribute state; the
+// answer is written into the work file "jwc_temp.$$$", its polyline markers
+// put right on the way, and the work file then replaces the exchange file.
 // A run's whole state is one Run, handed down: the settings, the header the
 // dispatch keeps, the region, the polyline chain, the tally, the files and
 // the figure routines' scratch.
@@ -15,8 +16,7 @@
 #include "region/region.h"
 
 constexpr const char* kExchangeFile = "jwc_temp.txt";
-constexpr const char* kWorkFile = "jwc_temp.$$$";
-constexpr const char* kNewExchangeFile = "jwc_temp.new";  // renamed over the exchange file
+constexpr const char* kWorkFile = "jwc_temp.$$$";   // the answer being written, renamed over the exchange file
 constexpr const char* kLockFile = "zonecut.lck";  // locked by the run in the folder, never removed
 // Lines an exchange file may hold; a test build sets a small limit to show
 // the boundary without a file of ten million lines.
@@ -68,29 +68,35 @@ struct Tally {
   bool error_record_written;
 };
 
-// The final pass's state: plain lines not yet written (in the input
-// buffer), a "pl" line and the line record after it, held until what
-// follows shows whether the chain is a single line, and the line being
-// passed when it is not plain.
-struct FinalPass {
-  const char* run;
-  size_t run_len;
-  Line held[2];
-  int held_count;
-  Line line;
+// Room for what the chain rewrite holds back: a "pl" line and a line
+// record, each at most as long as the longest line read, with CR LF.
+constexpr size_t kHeldBytes = 2 * (kLineMax + 2);
+
+// The rewrite of single-line chains, on the answer's bytes as the record
+// loop writes them: a "pl" line directly followed by one line record and a
+// "#" line is written as "#pl". The "pl" line and the line record after it
+// are held back until the first byte after them shows which; every other
+// byte goes on at once. Filled by the rewrite alone (finish.cpp).
+struct ChainRewrite {
+  TextOut* to;             // the work file's stream
+  int state;               // where the next byte stands, and what is held
+  size_t held_len;         // bytes held, from the start of the "pl" line
+  size_t record_at;        // where the held line record begins in held
+  char held[kHeldBytes];   // as written, CR LF and all
 };
 
 // The files of a run. The record loop reads the exchange file through in
-// and writes the work file through out; the final pass reads the work file
-// and writes the new exchange file through the same two. con_out and
-// con_err are standard output and error, as DOS text too. lock is the
-// folder lock file's handle (a file descriptor, or a Windows HANDLE), -1
-// when it is not open; lock_held once the lock is taken.
+// and writes its records through out, which hands them through the chain
+// rewrite to work, the work file's stream; the work file, synced, then
+// takes the exchange file's name. con_out and con_err are standard output
+// and error, as DOS text too. lock is the folder lock file's handle (a file
+// descriptor, or a Windows HANDLE), -1 when it is not open; lock_held once
+// the lock is taken.
 struct Io {
   TextIn in;
-  TextOut out, con_out, con_err;
+  TextOut out, work, con_out, con_err;
   Line record;               // the line buffer of the record loop
-  FinalPass final_pass;
+  ChainRewrite rewrite;
   intptr_t lock;
   bool lock_held;
 };
@@ -137,7 +143,12 @@ bool read_figure(const Line* line, size_t pos, double* const fields[], int n);
 void read_pair(const char* text, int16_t* color, int16_t* linetype);
 void write_attribute_header(Run* run);
 void write_status_line(Run* run);         // the host's status line, last in the answer
-int finish_output(Io* io);                // 0 or a status
+// The work file made anew for the answer, with the exchange file's mode,
+// and out leading to it through the chain rewrite; 0 or a status.
+int open_answer(Io* io);
+// The answer's end: the rest of it written, the work file synced and
+// renamed over the exchange file; 0 or a status, the work file gone.
+int finish_output(Io* io);
 int fail_run(Io* io, int status, const char* what, const char* name);
 int lock_folder(Io* io);                  // 0 once this run alone works here, or a status
 void unlock_folder(Io* io);

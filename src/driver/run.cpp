@@ -1,6 +1,6 @@
 // One run: start-up values, options, banner, the folder lock, the counting
-// pass, the record loop, the attribute header, the final pass and the work
-// file's removal.
+// pass, the record loop, the attribute header, and the work file, which
+// holds the answer, put in the exchange file's place.
 // Every failure that ends the run goes through fail_run: a message on
 // standard error and an exit status, with the exchange file left untouched.
 #include <cerrno>
@@ -11,6 +11,11 @@
 #include "driver.h"
 
 constexpr int kProgressEvery = 32;
+// Every kProgressEvery records, the records written go on through the
+// chain rewrite to the work file's stream once this many bytes wait: the
+// record stream's buffer is only touched a few pages deep, the work file's
+// stream holding the large one.
+constexpr size_t kHandOnBytes = 4096;
 
 // "he  要素数オーバー    MAX=" in Shift-JIS.
 static const char kTooManyRecords[] =
@@ -39,16 +44,12 @@ void start_run(Run* run) {
   run->io.lock = -1;
 }
 
-static void warn(Io* io, const char* what, const char* name) {
+int fail_run(Io* io, int status, const char* what, const char* name) {
   flush_text_out(&io->con_out);
   put_text(&io->con_err, what);
   put_text(&io->con_err, ": ");
   put_text(&io->con_err, name);
   flush_text_out(&io->con_err);
-}
-
-int fail_run(Io* io, int status, const char* what, const char* name) {
-  warn(io, what, name);
   return status;
 }
 
@@ -139,7 +140,7 @@ static int count_lines(Run* run, const char* source, const char* work, uint32_t*
     close_text_in(&io->in);
     return status;
   }
-  if (!open_text_out(&io->out, work)) {
+  if (!open_text_out(&io->work, work)) {
     const char* what = is_folder_unwritable() ? "Cannot write in this folder" : "Cannot open file";
     close_text_in(&io->in);
     return fail_run(io, kStatusFailedEarly, what, work);
@@ -147,7 +148,7 @@ static int count_lines(Run* run, const char* source, const char* work, uint32_t*
   uint32_t n = 1;   // the "hq" line
   int r = count_records(run, &n);
   close_text_in(&io->in);
-  bool closed = close_text_out(&io->out);
+  bool closed = close_text_out(&io->work);
   if (r == kReadTooLong) return fail_run(io, kStatusFailed, "Line too long", source);
   if (r == kReadFailed) return fail_run(io, kStatusFailed, "Cannot read file", source);
   if (!closed) return fail_run(io, kStatusFailed, "Cannot write file", work);
@@ -167,7 +168,7 @@ static void show_progress_line(TextOut* con_out, unsigned i, unsigned count) {
 // A failure while the work file is half written: it goes, and so does the run.
 static int abandon_work_file(Io* io, const char* what, const char* name) {
   close_text_in(&io->in);
-  close_text_out(&io->out);
+  close_text_out(&io->work);
   std::remove(kWorkFile);
   return fail_run(io, kStatusFailed, what, name);
 }
@@ -179,27 +180,20 @@ static int run_record_loop(Run* run, uint32_t count) {
     if (r == kReadEnd) break;
     if (r == kReadTooLong) return abandon_work_file(io, "Line too long", kExchangeFile);
     if (r == kReadFailed) return abandon_work_file(io, "Cannot read file", kExchangeFile);
-    if (i % kProgressEvery == 0 && run->settings.show_progress) show_progress_line(&io->con_out, i, count);
+    if (i % kProgressEvery == 0) {
+      if (run->settings.show_progress) show_progress_line(&io->con_out, i, count);
+      if (io->out.fill >= kHandOnBytes) flush_text_out(&io->out);
+    }
     if (!dispatch_record(run, &io->record)) break;
   }
   return 0;
 }
 
 static int end_run(Run* run) {
-  Io* io = &run->io;
   write_attribute_header(run);
   write_status_line(run);
-  close_text_in(&io->in);
-  if (!close_text_out(&io->out)) {
-    std::remove(kWorkFile);
-    return fail_run(io, kStatusFailed, "Cannot write file", kWorkFile);
-  }
-  int status = finish_output(io);
-  if (status != 0) return status;
-  // The drawing is new and whole by now: a work file that another program
-  // holds open only stays behind, and the run still succeeded.
-  if (std::remove(kWorkFile) != 0) warn(io, "Cannot remove file", kWorkFile);
-  return 0;
+  close_text_in(&run->io.in);
+  return finish_output(&run->io);
 }
 
 // A table sized ahead is full: a fault of the program's own, met in the
@@ -215,10 +209,10 @@ void fail_on_full_table(const char* table) {
 }
 
 static int refuse_too_many_records(Io* io) {
-  put_text(&io->out, kTooManyRecords);
-  put_int(&io->out, kRecordLimit);
-  put_text(&io->out, "\n");
-  if (close_text_out(&io->out)) return kStatusFailed;
+  put_text(&io->work, kTooManyRecords);
+  put_int(&io->work, kRecordLimit);
+  put_text(&io->work, "\n");
+  if (close_text_out(&io->work)) return kStatusFailed;
   std::remove(kWorkFile);
   return fail_run(io, kStatusFailed, "Cannot write file", kWorkFile);
 }
@@ -234,10 +228,11 @@ static int run_job(Run* run, int argc, char** argv) {
   uint32_t count = 0;
   status = count_lines(run, kExchangeFile, kWorkFile, &count);
   if (status != 0) return status;
-  if (!open_text_out(&io->out, kWorkFile)) return fail_run(io, kStatusFailed, "Cannot open file", kWorkFile);
+  status = open_answer(io);
+  if (status != 0) return status;
   if (count > kRecordLimit) return refuse_too_many_records(io);
   if (!open_text_in(&io->in, kExchangeFile)) {
-    close_text_out(&io->out);
+    close_text_out(&io->work);
     return fail_run(io, kStatusFailed, "Cannot open file", kExchangeFile);
   }
   status = run_record_loop(run, count);

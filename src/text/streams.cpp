@@ -246,6 +246,7 @@ bool open_text_out(TextOut* out, const char* name) {
   out->fp = create_afresh(name);
   out->failed = false;
   out->fill = 0;
+  out->sink = nullptr;
   if (out->fp) std::setvbuf(out->fp, nullptr, _IONBF, 0);
   return out->fp != nullptr;
 }
@@ -254,20 +255,30 @@ void attach_text_out(TextOut* out, FILE* fp) {
   out->fp = fp;
   out->failed = false;
   out->fill = 0;
+  out->sink = nullptr;
 }
 
-// Hands the buffer to the file. Once a write has failed nothing more is
-// written: the file is lost either way, and the failure is reported at close.
+void attach_text_sink(TextOut* out, void (*sink)(void* to, const char* p, size_t n), void* to) {
+  out->fp = nullptr;
+  out->failed = false;
+  out->fill = 0;
+  out->sink = sink, out->sink_to = to;
+}
+
+// Hands the buffer to the file, or to the sink. Once a write has failed
+// nothing more is written: the file is lost either way, and the failure is
+// reported at close.
 static void flush_buffer(TextOut* out) {
   if (out->fill > 0 && !out->failed) {
-    out->failed = std::fwrite(out->buf, 1, out->fill, out->fp) != out->fill;
+    if (out->sink) out->sink(out->sink_to, out->buf, out->fill);
+    else out->failed = std::fwrite(out->buf, 1, out->fill, out->fp) != out->fill;
   }
   out->fill = 0;
 }
 
 bool flush_text_out(TextOut* out) {
   flush_buffer(out);
-  if (!out->failed) out->failed = std::fflush(out->fp) != 0;
+  if (!out->failed && out->fp) out->failed = std::fflush(out->fp) != 0;
   return !out->failed;
 }
 

@@ -32,10 +32,14 @@ struct TextIn {
   char buf[kIoBuffer];
 };
 
+// A stream with a sink writes no file of its own: each time its buffer is
+// emptied, the bytes are handed to sink(sink_to, p, n), which passes them on.
 struct TextOut {
   FILE* fp;
   bool failed;   // a write has failed; everything after it is lost
   size_t fill;
+  void (*sink)(void* to, const char* p, size_t n);   // null: the bytes go to fp
+  void* sink_to;
   char buf[kIoBuffer];
 };
 
@@ -61,6 +65,7 @@ void close_text_in(TextIn* in);
 bool open_text_out(TextOut* out, const char* name);   // a new file, in place of any
 bool take_file_mode(TextOut* out, const char* from);  // from's mode, owner and group
 void attach_text_out(TextOut* out, FILE* fp);     // standard output, error
+void attach_text_sink(TextOut* out, void (*sink)(void* to, const char* p, size_t n), void* to);
 void put_raw(TextOut* out, const char* p, size_t n);   // no LF turned into CR LF
 void put_text(TextOut* out, const char* s);
 void put_int(TextOut* out, long long v);          // "%d" / "%u"

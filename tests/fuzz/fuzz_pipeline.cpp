@@ -20,7 +20,7 @@ namespace {
 struct RunResult {
   int status;
   std::string exchange, work;
-  bool new_file_left;
+  bool work_left;
 };
 
 std::string read_file(const char* name, bool* exists = nullptr) {
@@ -54,7 +54,6 @@ std::vector<std::string> options_from(uint8_t a, uint8_t b) {
 
 RunResult run_once(const std::vector<std::string>& args, const uint8_t* data, size_t size) {
   std::remove(kWorkFile);
-  std::remove(kNewExchangeFile);
   write_file(kExchangeFile, data, size);
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -62,8 +61,7 @@ RunResult run_once(const std::vector<std::string>& args, const uint8_t* data, si
   RunResult o;
   o.status = run_zonecut(static_cast<int>(args.size()), argv.data());
   o.exchange = read_file(kExchangeFile);
-  o.work = read_file(kWorkFile);
-  read_file(kNewExchangeFile, &o.new_file_left);
+  o.work = read_file(kWorkFile, &o.work_left);
   return o;
 }
 
@@ -107,7 +105,7 @@ bool matches(const std::string& line, const char* prefix, bool hex) {
 // formatted holds nan or inf, and no header record but "hd", "he" and that
 // last "h#" is left.
 void check_success(const RunResult& o, const uint8_t* data, size_t size) {
-  check(o.work.empty() && !o.new_file_left, "status 0 left a work or new file");
+  check(!o.work_left, "status 0 left a work file");
   std::vector<std::string> out = dos_lines(o.exchange);
   bool error_record = false;
   for (const std::string& line : out) error_record = error_record || line.compare(0, 2, "he") == 0;
