@@ -141,6 +141,43 @@ TEST(FormatG15, PrintsReadValuesAsPrintf) {
   }
 }
 
+// The line records of a figure written back, number for number, in its own
+// order and reversed (a piece that keeps both ends), through the texts its
+// scan kept: every number as snprintf's " %-15.15lg" prints it, whether its
+// text is in printf's form or not.
+std::string coords_as_printf(const double* v, int n) {
+  std::string want;
+  for (int k = 0; k < n; k++) {
+    char text[48];
+    std::snprintf(text, sizeof text, " %-15.15lg", v[k]);
+    want += text;
+  }
+  return want;
+}
+
+TEST(PutCoords, WritesNumbersBackAsPrintfFromTheirTexts) {
+  static Line line;   // a line buffer, with the room past its end the scanners may read
+  static TextOut out;
+  const char* const records[] = {
+      " 402.58 -0.5 100 5.50", " +7 0.0001 0.00001 -0.0001", " 123456789012345 12345678901234.5 -1 0",
+      " -12345678901234.5 1e5 00.5 .5", " 5. -0 7.000 0.123456789012345", " 1234567890123456 99999999999999.9 2 2",
+      " 0.000123456789012 999999999999999 0x10 -inf", " 6.28318530717959 -0.00010 1.5 1.50"};
+  for (const char* record : records) {
+    std::snprintf(line.text, sizeof line.text, "%s\n", record);
+    double v[4] = {-7, -7, -7, -7};
+    double* const fields[] = {&v[0], &v[1], &v[2], &v[3]};
+    ReadTexts read;
+    int got = scan_doubles(line.text, fields, 4, &read);
+    ASSERT_EQ(read.count, got) << record;
+    double reversed[] = {v[2], v[3], v[0], v[1]};
+    for (const double* order : {static_cast<const double*>(v), static_cast<const double*>(reversed)}) {
+      attach_text_out(&out, nullptr);
+      put_coords(&out, order, got, &read);
+      EXPECT_EQ(std::string(out.buf, out.fill), coords_as_printf(order, got)) << record;
+    }
+  }
+}
+
 TEST(ScanFloats, MatchesSscanfIncludingRangeLimits) {
   const char* text = "100 0.1 1e-50 3.4e39 -2.5 16777217 1.17549435e-38 1e-45 0x1p-149 nan inf 7 8 9 10 11";
   float got[16], want[16];
@@ -222,6 +259,18 @@ TEST(FormatG15, MatchesSnprintf) {
     got[n] = '\0';
     std::snprintf(want, sizeof want, "%.15g", value);
     ASSERT_STREQ(got, want) << value;
+  }
+}
+
+// Read back, "%.15g" of any value gives what sscanf gives for the text.
+TEST(PrintedValue, MatchesSnprintfReadBackBySscanf) {
+  for (double value : tricky_values()) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    double want = -7;
+    std::sscanf(text, "%lg", &want);
+    double got = printed_value(value);
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text;
   }
 }
 

@@ -21,7 +21,7 @@ void write_record_unchanged(const Output& o, const Line* line) {
 
 void write_figure_record(const Output& o, const char* kind, const double* v, int n) {
   put_text(o.out, kind);
-  put_coords(o.out, v, n);
+  put_coords(o.out, v, n, o.read);
   put_text(o.out, "\n");
 }
 

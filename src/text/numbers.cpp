@@ -107,58 +107,11 @@ static bool convert(const char* s, size_t n, T* v) {
   return true;
 }
 
-// ---- Texts already printed ---------------------------------------------------
-// A plain decimal of at most 15 digits is what "%.15g" prints for its value
-// when it is in printf's own form: no "+", one digit before the point unless
-// that digit would be a leading zero ("0.5", not ".5" or "00.5"), no trailing
-// zero after the point, and 10^-4 <= |value|, where "%g" stays fixed. The
-// value, a normal double, lies within half an ulp of the decimal (under
-// 1.2e-16 of it), well inside half a unit of its 15th digit (at least 5e-16
-// of it), so rounding it to 15 digits gives the decimal back. Such texts are
-// kept, found by their value's bits, so that a figure written back as it was
-// read is printed without working the digits out again; as "%.15g" is a
-// function of the bits, an entry is never stale. kKnownTexts slots, filled
-// by scan_doubles, read by format_g15.
-constexpr int kKnownTexts = 256;
-constexpr size_t kKnownRoom = 24;   // a sign, 15 digits and a point fit
-
-struct KnownText {
-  uint64_t bits;
-  size_t len;   // 0: an empty slot
-  char text[kKnownRoom];
-};
-static KnownText known_texts[kKnownTexts];
-
-static KnownText* known_slot(uint64_t bits) {
-  return &known_texts[(bits * 0x9E3779B97F4A7C15ull) >> 56];
-}
-
 static uint64_t bits_of(double v) {
   uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);
   return bits;
 }
-
-// As two copies of a fixed size that may overlap, so that nothing past the
-// text is read: 8 bytes for 8 to 16, 4 for 4 to 7.
-static void copy_short_text(char* to, const char* from, size_t len) {
-  if (len >= 8 && len <= 16) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + len - 8, from + len - 8, 8);
-  } else if (len >= 4 && len < 8) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + len - 4, from + len - 4, 4);
-  } else {
-    std::memcpy(to, from, len);
-  }
-}
-
-static void remember_text(const char* s, size_t len, double v) {
-  KnownText* slot = known_slot(bits_of(v));
-  slot->bits = bits_of(v), slot->len = len;
-  copy_short_text(slot->text, s, len);
-}
-static void remember_text(const char*, size_t, float) {}
 
 // Most numbers are plain decimals of at most 15 digits: m / 10^k with both
 // exact doubles, whose quotient is the correctly rounded value, as strtod's.
@@ -183,7 +136,12 @@ static const char* take_digits(const char* p, uint64_t* m) {
 
 // printf's own form of a plain decimal: no "+", one digit before the point
 // unless that digit would be a leading zero ("0.5", not ".5" or "00.5"), no
-// point without decimals and no trailing zero after one.
+// point without decimals and no trailing zero after one. A plain decimal of
+// at most 15 digits in this form, of magnitude 10^-4 or more or a zero ("0"
+// or "-0"), is what "%.15g" prints for its value: the value, a normal double, lies within half
+// an ulp of the decimal (under 1.2e-16 of it), well inside half a unit of
+// its 15th digit (at least 5e-16 of it), so rounding it to 15 digits gives
+// the decimal back, and "%g" stays fixed from 10^-4 to 10^15.
 static bool is_printed_form(const char* s, const char* whole, size_t whole_digits, const char* end,
                             bool point, size_t decimals) {
   if (*s == '+' || whole_digits == 0 || (whole[0] == '0' && whole_digits > 1)) return false;
@@ -195,8 +153,9 @@ static bool is_printed_form(const char* s, const char* whole, size_t whole_digit
 // hexadecimal prefix, inf, nan, a second point, no digit or too many). The
 // byte after the digits is tested with its case bit set, which takes 'E',
 // 'X' and '.' (and a few control bytes, harmlessly) to the general path.
+// *printed tells whether "%.15g" prints the value as this text.
 template <typename T>
-static size_t scan_plain_decimal(const char* s, T* v) {
+[[gnu::always_inline]] inline static size_t scan_plain_decimal(const char* s, T* v, bool* printed) {
   const char* whole = s + (*s == '+' || *s == '-');
   uint64_t m = 0;
   const char* p = take_digits(whole, &m);
@@ -212,35 +171,51 @@ static size_t scan_plain_decimal(const char* s, T* v) {
   if (whole_digits + decimals - 1 >= most || next == 'e' || next == 'x' || next == '.') return 0;
   T value = static_cast<T>(m) / static_cast<T>(kPowersOfTen[decimals]);
   *v = *s == '-' ? -value : value;
-  size_t len = static_cast<size_t>(p - s);
-  if (value >= static_cast<T>(1e-4) && is_printed_form(s, whole, whole_digits, p, point, decimals)) {
-    remember_text(s, len, *v);
-  }
-  return len;
+  *printed = (value >= static_cast<T>(1e-4) || m == 0) && is_printed_form(s, whole, whole_digits, p, point, decimals);
+  return static_cast<size_t>(p - s);
 }
 
+// One number at s, white space skipped, into *v: the text it was read from,
+// with its length 0 when it is no number and *printed set as above.
 template <typename T>
-static int scan_reals(const char* s, T* const fields[], int n) {
+[[gnu::always_inline]] inline static const char* scan_real(const char* s, T* v, size_t* len, bool* printed) {
+  s = skip_space(s);
+  *len = scan_plain_decimal(s, v, printed);
+  if (*len == 0) {
+    *printed = false;
+    *len = float_text_length(s);
+    if (*len > 0 && !convert(s, *len, v)) *len = 0;
+  }
+  return s;
+}
+
+int scan_doubles(const char* s, double* const fields[], int n, ReadTexts* read) {
+  if (read) read->count = 0;
   for (int k = 0; k < n; k++) {
-    s = skip_space(s);
-    size_t len = scan_plain_decimal(s, fields[k]);
-    if (len == 0) {
-      len = float_text_length(s);
-      if (len == 0 || !convert(s, len, fields[k])) return k;
+    size_t len;
+    bool printed;
+    s = scan_real(s, fields[k], &len, &printed);
+    if (len == 0) return k;
+    if (read && k < kReadTexts) {
+      read->bits[k] = bits_of(*fields[k]), read->text[k] = s;
+      read->len[k] = printed ? static_cast<uint32_t>(len) : 0;
+      read->count = k + 1;
     }
     s += len;
   }
   return n;
 }
 
-int scan_doubles(const char* s, double* const fields[], int n) {
-  return scan_reals(s, fields, n);
-}
-
 int scan_floats(const char* s, float* fields, int n) {
-  float* slots[kMostFloats];
-  for (int k = 0; k < n && k < kMostFloats; k++) slots[k] = &fields[k];
-  return scan_reals(s, slots, n < kMostFloats ? n : kMostFloats);
+  int most = n < kMostFloats ? n : kMostFloats;
+  for (int k = 0; k < most; k++) {
+    size_t len;
+    bool printed;
+    s = scan_real(s, &fields[k], &len, &printed);
+    if (len == 0) return k;
+    s += len;
+  }
+  return most;
 }
 
 static int digit_value(char c) {
@@ -340,9 +315,7 @@ static int drop_trailing_zeros(uint64_t* m, int k) {
   return k;
 }
 
-// Kept out of line, so that a known text is copied without the register
-// saves the digit work needs.
-[[gnu::noinline]] static size_t format_fixed(double v, char* out) {
+static size_t format_fixed(double v, char* out) {
   double a = std::fabs(v);
   if (!(a >= 1e-4 && a < 1e14)) return 0;
   int p = 14 - decimal_exponent(a);
@@ -363,12 +336,25 @@ size_t format_g15(double v, char* out) {
     std::memcpy(out, zero, 2);
     return zero[1] ? 2 : 1;
   }
-  const KnownText* known = known_slot(bits_of(v));
-  if (known->len > 0 && known->bits == bits_of(v)) {
-    std::memcpy(out, known->text, kKnownRoom);
-    return known->len;
-  }
   if (size_t n = format_fixed(v, out)) return n;
   auto r = std::to_chars(out, out + kFormatRoom, v, std::chars_format::general, 15);
   return static_cast<size_t>(r.ptr - out);
+}
+
+// In the fixed range the printed text is N / 10^p exactly (its trailing
+// zeros change nothing), and with both exact doubles their quotient is the
+// correctly rounded value that reading the text gives.
+double printed_value(double v) {
+  double a = std::fabs(v);
+  if (!(a >= 1e-4 && a < 1e14)) {
+    char text[kFormatRoom + 1];
+    text[format_g15(v, text)] = '\0';
+    double read = v;
+    double* const field[] = {&read};
+    scan_doubles(text, field, 1);
+    return read;
+  }
+  int p = 14 - decimal_exponent(a);
+  double w = static_cast<double>(rounded_digits(a, p)) / kPowersOfTen[p];
+  return v < 0 ? -w : w;
 }

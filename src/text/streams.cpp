@@ -329,14 +329,43 @@ void put_hex(TextOut* out, long long v) {
   put_raw(out, digits, static_cast<size_t>(r.ptr - digits));
 }
 
-// Formatted straight into the buffer, which keeps room for the longest text.
-void put_coords(TextOut* out, const double* v, int n) {
+// The text read holds for v in printf's form, or null: looked for first
+// among the numbers in the same place (a figure written back), then among
+// the others (a piece that keeps an end).
+static const char* text_as_read(const ReadTexts* read, double v, int k, size_t* len) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  int count = read->count;
+  int j = k;
+  if (j >= count || read->bits[j] != bits) {
+    for (j = 0; j < count && read->bits[j] != bits; j++) {}
+    if (j == count) return nullptr;
+  }
+  *len = read->len[j];
+  return *len > 0 ? read->text[j] : nullptr;
+}
+
+// A text read, copied in two pieces of kFormatRoom / 2 that may overlap:
+// the line it stands in has kReadAhead bytes of room after it, and it is
+// no longer than what format_g15 writes.
+static_assert(kFormatRoom / 2 <= kReadAhead, "a text read is copied in pieces of kFormatRoom / 2");
+static void copy_text_read(char* to, const char* from, size_t len) {
+  constexpr size_t kPiece = kFormatRoom / 2;
+  std::memcpy(to, from, kPiece);
+  if (len > kPiece) std::memcpy(to + len - kPiece, from + len - kPiece, kPiece);
+}
+
+// Written straight into the buffer, which keeps room for the longest text.
+void put_coords(TextOut* out, const double* v, int n, const ReadTexts* read) {
   constexpr size_t kPadding = 16;
   for (int k = 0; k < n; k++) {
     if (sizeof out->buf - out->fill < 1 + kFormatRoom + kPadding) flush_buffer(out);
     char* text = out->buf + out->fill;
     *text++ = ' ';
-    size_t len = format_g15(v[k], text);
+    size_t len;
+    const char* as_read = read ? text_as_read(read, v[k], k, &len) : nullptr;
+    if (as_read) copy_text_read(text, as_read, len);
+    else len = format_g15(v[k], text);
     std::memcpy(text + len, "                ", kPadding);   // to 15 columns; bytes past fill are scratch
     out->fill += 1 + (len < 15 ? 15 : len);
   }
