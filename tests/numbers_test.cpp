@@ -163,7 +163,8 @@ TEST(PutCoords, WritesNumbersBackAsPrintfFromTheirTexts) {
       " -12345678901234.5 1e5 00.5 .5", " 5. -0 7.000 0.123456789012345", " 1234567890123456 99999999999999.9 2 2",
       " 0.000123456789012 999999999999999 0x10 -inf", " 6.28318530717959 -0.00010 1.5 1.50"};
   for (const char* record : records) {
-    std::snprintf(line.text, sizeof line.text, "%s\n", record);
+    std::snprintf(line.own, sizeof line.own, "%s\n", record);
+    line.text = line.own;
     double v[4] = {-7, -7, -7, -7};
     double* const fields[] = {&v[0], &v[1], &v[2], &v[3]};
     ReadTexts read;

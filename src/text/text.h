@@ -20,11 +20,17 @@ constexpr size_t kReadAhead = 32;
 // ---- Text streams ---------------------------------------------------------
 // DOS text files: reading drops every CR and stops at a byte 26; writing turns
 // every LF into CR LF. Lines are byte strings: `text` always ends in '\n' and
-// a NUL (which the parsers see as the end), `len` counts up to and with '\n'.
+// a NUL (which the parsers see as the end) and holds no other '\n', `len`
+// counts up to and with '\n'. A line read is left where it stands in the
+// stream's buffer when it stands there whole and plain (its CR made the
+// '\n' and its LF the NUL); any other is put together in the Line's own
+// room. Either way it is good until the next read from that stream; a line
+// copied or set is in the Line's own room.
 
 struct Line {
-  char text[kLineMax + 2 + kReadAhead];
+  const char* text;   // the line, in the stream's buffer or in own; null until one is read
   size_t len;
+  char own[kLineMax + 2 + kReadAhead];   // room for a line that is not read in place
 };
 
 struct TextIn {
@@ -32,7 +38,7 @@ struct TextIn {
   bool at_end;   // end of file or a byte 26 seen
   bool failed;   // a read error
   size_t pos, fill;
-  char buf[kIoBuffer];
+  char buf[kIoBuffer + kReadAhead];   // bytes 0 .. fill - 1 read, the rest room to read ahead into
 };
 
 struct TextOut {
