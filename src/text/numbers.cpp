@@ -22,7 +22,9 @@ static bool is_xdigit(char c) {
 }
 static char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
+// Numbers are mostly one blank apart: that blank is passed with one test.
 static const char* skip_space(const char* s) {
+  if (*s == ' ' && !is_space(s[1])) return s + 1;
   while (is_space(*s)) s++;
   return s;
 }
@@ -138,10 +140,11 @@ static const char* take_digits(const char* p, uint64_t* m) {
 // unless that digit would be a leading zero ("0.5", not ".5" or "00.5"), no
 // point without decimals and no trailing zero after one. A plain decimal of
 // at most 15 digits in this form, of magnitude 10^-4 or more or a zero ("0"
-// or "-0"), is what "%.15g" prints for its value: the value, a normal double, lies within half
-// an ulp of the decimal (under 1.2e-16 of it), well inside half a unit of
-// its 15th digit (at least 5e-16 of it), so rounding it to 15 digits gives
-// the decimal back, and "%g" stays fixed from 10^-4 to 10^15.
+// or "-0"), is what "%.15g" prints for its value: the value, a normal
+// double, lies within half an ulp of the decimal (under 1.2e-16 of it), well
+// inside half a unit of its 15th digit (at least 5e-16 of it), so rounding
+// it to 15 digits gives the decimal back, and "%g" stays fixed from 10^-4
+// to 10^15.
 static bool is_printed_form(const char* s, const char* whole, size_t whole_digits, const char* end,
                             bool point, size_t decimals) {
   if (*s == '+' || whole_digits == 0 || (whole[0] == '0' && whole_digits > 1)) return false;
@@ -175,12 +178,101 @@ template <typename T>
   return static_cast<size_t>(p - s);
 }
 
+// ---- Short decimals, a token at a time ------------------------------------
+// Most numbers of a drawing are short: a sign, then at most seven digits
+// and a point in the eight bytes after it. Those eight bytes are read as
+// one word (the first byte the lowest, so on a little-endian machine only),
+// the point is taken out by shifting the decimals down over it, and the
+// digits are worked out all at once. Anything else, or a token that may go
+// on past the eight bytes, is left to scan_plain_decimal. The text is read
+// up to 9 bytes on, which the line's room to read ahead holds.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kWordScan = true;
+#else
+constexpr bool kWordScan = false;
+#endif
+constexpr uint64_t kZeroDigits = 0x3030303030303030ull;   // '0' in every byte
+static_assert(9 <= kReadAhead, "a short decimal is read as the eight bytes after its sign");
+
+static uint64_t load_word(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// t holds the bytes less '0', each byte borrowing from the next: the high
+// bit of each byte that is no digit, exact up to the first one (the bytes
+// below it are digits, which neither borrow nor carry).
+static uint64_t non_digits(uint64_t t) {
+  return ((t + 0x7676767676767676ull) | t) & 0x8080808080808080ull;
+}
+
+static unsigned first_flagged_byte(uint64_t flags) {   // flags != 0
+  return static_cast<unsigned>(__builtin_ctzll(flags)) >> 3;
+}
+
+// The value of eight digit values, the first byte the most significant, in
+// three multiply steps (pairs, fours, the eight).
+static uint64_t eight_digits(uint64_t v) {
+  v = v * 10 + (v >> 8);
+  return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+          (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+}
+
+// The bytes that may follow a short decimal: any but an exponent's letter,
+// a hexadecimal prefix's or a second point, which the longer paths take.
+struct ShortDecimalEnds {
+  bool ends[256];
+  constexpr ShortDecimalEnds() : ends() {
+    for (int c = 0; c < 256; c++) ends[c] = c != 'e' && c != 'E' && c != 'x' && c != 'X' && c != '.';
+  }
+};
+static constexpr ShortDecimalEnds kShortDecimalEnds;
+
+// The least m whose m / 10^decimals is 10^-4 or more, for each count of
+// decimals a short decimal may have; below it only "0" prints as read.
+static const uint64_t kLeastPrinted[] = {0, 0, 0, 0, 0, 10, 100, 1000};
+
+// The short decimal at s: its length, or 0 for the longer paths. The digits
+// are read as m / 10^decimals with m < 10^7, both exact, so the quotient is
+// strtod's value. *printed as for scan_plain_decimal: no "+"; a first digit
+// that is no leading zero; after a point, a last digit that is no zero; and
+// 10^-4 or more, or a zero (whose text then is "0" or "-0").
+[[gnu::always_inline]] inline static size_t scan_short_decimal(const char* s, double* v, bool* printed) {
+  char sign = *s;
+  const char* p = s + (sign == '+' || sign == '-');
+  uint64_t w = load_word(p);
+  uint64_t flags = non_digits(w - kZeroDigits);
+  if (flags == 0) return 0;
+  unsigned whole = first_flagged_byte(flags), digits = whole, end = whole;
+  bool point = p[whole] == '.';
+  if (point) {
+    uint64_t before = (uint64_t{1} << (8 * whole)) - 1;   // the whole digits' bytes
+    w = (w & before) | ((w >> 8) & ~before);               // the decimals moved down over the point
+    digits = first_flagged_byte(non_digits(w - kZeroDigits));   // the top byte is 0 now
+    if (digits == 7) return 0;                                  // more may follow the eight bytes read
+    end = digits + 1;
+  }
+  if (digits == 0 || !kShortDecimalEnds.ends[static_cast<unsigned char>(p[end])]) return 0;
+  unsigned decimals = digits - whole;
+  uint64_t m = eight_digits((w - kZeroDigits) << (64 - 8 * digits));
+  double value = static_cast<double>(m) / kPowersOfTen[decimals];
+  *v = sign == '-' ? -value : value;
+  unsigned first = static_cast<unsigned char>(p[0]) - unsigned{'0'};
+  unsigned last = static_cast<unsigned char>(p[end - 1]) - unsigned{'1'};
+  bool no_leading_zero = first - 1 < 9 || (first == 0 && whole == 1);
+  *printed = sign != '+' && no_leading_zero && (!point || last < 9) && m >= kLeastPrinted[decimals];
+  return static_cast<size_t>(p + end - s);
+}
+
 // One number at s, white space skipped, into *v: the text it was read from,
 // with its length 0 when it is no number and *printed set as above.
 template <typename T>
 [[gnu::always_inline]] inline static const char* scan_real(const char* s, T* v, size_t* len, bool* printed) {
   s = skip_space(s);
-  *len = scan_plain_decimal(s, v, printed);
+  *len = 0;
+  if constexpr (kWordScan && std::is_same<T, double>::value) *len = scan_short_decimal(s, v, printed);
+  if (*len == 0) *len = scan_plain_decimal(s, v, printed);
   if (*len == 0) {
     *printed = false;
     *len = float_text_length(s);
@@ -190,20 +282,21 @@ template <typename T>
 }
 
 int scan_doubles(const char* s, double* const fields[], int n, ReadTexts* read) {
-  if (read) read->count = 0;
-  for (int k = 0; k < n; k++) {
+  int k = 0;
+  for (; k < n; k++) {
     size_t len;
     bool printed;
-    s = scan_real(s, fields[k], &len, &printed);
-    if (len == 0) return k;
+    double* v = fields[k];
+    s = scan_real(s, v, &len, &printed);
+    if (len == 0) break;
     if (read && k < kReadTexts) {
-      read->bits[k] = bits_of(*fields[k]), read->text[k] = s;
+      read->bits[k] = bits_of(*v), read->text[k] = s;
       read->len[k] = printed ? static_cast<uint32_t>(len) : 0;
-      read->count = k + 1;
     }
     s += len;
   }
-  return n;
+  if (read) read->count = k < kReadTexts ? k : kReadTexts;
+  return k;
 }
 
 int scan_floats(const char* s, float* fields, int n) {
@@ -347,7 +440,7 @@ size_t format_g15(double v, char* out) {
 double printed_value(double v) {
   double a = std::fabs(v);
   if (!(a >= 1e-4 && a < 1e14)) {
-    char text[kFormatRoom + 1];
+    char text[kFormatRoom + kReadAhead];
     text[format_g15(v, text)] = '\0';
     double read = v;
     double* const field[] = {&read};

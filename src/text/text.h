@@ -103,6 +103,7 @@ struct ReadTexts {
 };
 
 // Items read; read, when not null, gets the texts of the first kReadTexts.
+// s is read up to kReadAhead bytes past its NUL, which a line's room holds.
 int scan_doubles(const char* s, double* const fields[], int n, ReadTexts* read = nullptr);
 int scan_floats(const char* s, float* fields, int n);            // n <= kMostFloats
 bool scan_int(const char* s, int base, long long* v);  // base 10 or 16
