@@ -104,8 +104,8 @@ void expect_read_and_written_as_libc(const std::string& text) {
   ASSERT_EQ(std::memcmp(&f, &want_f, sizeof f), 0) << text;
   expect_printed_as_printf(d, text);
   attach_text_out(&out, nullptr);
-  put_coords(&out, &d, 1, &read);
-  ASSERT_EQ(std::string(out.buf, out.fill), coords_as_printf(&d, 1)) << text;
+  put_record(&out, "pt", &d, 1, &read);
+  ASSERT_EQ(std::string(out.buf, out.fill), "pt" + coords_as_printf(&d, 1) + "\r\n") << text;
 }
 
 TEST(ScanReals, MatchesSscanfOnRandomDecimals) {
@@ -180,7 +180,7 @@ TEST(FormatG15, PrintsReadValuesAsPrintf) {
 // order and reversed (a piece that keeps both ends), through the texts its
 // scan kept: every number as snprintf's " %-15.15lg" prints it, whether its
 // text is in printf's form or not.
-TEST(PutCoords, WritesNumbersBackAsPrintfFromTheirTexts) {
+TEST(PutRecord, WritesNumbersBackAsPrintfFromTheirTexts) {
   static Line line;   // a line buffer, with the room past its end the scanners may read
   static TextOut out;
   const char* const records[] = {
@@ -198,8 +198,8 @@ TEST(PutCoords, WritesNumbersBackAsPrintfFromTheirTexts) {
     double reversed[] = {v[2], v[3], v[0], v[1]};
     for (const double* order : {static_cast<const double*>(v), static_cast<const double*>(reversed)}) {
       attach_text_out(&out, nullptr);
-      put_coords(&out, order, got, &read);
-      EXPECT_EQ(std::string(out.buf, out.fill), coords_as_printf(order, got)) << record;
+      put_record(&out, "", order, got, &read);
+      EXPECT_EQ(std::string(out.buf, out.fill), coords_as_printf(order, got) + "\r\n") << record;
     }
   }
 }

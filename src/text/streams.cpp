@@ -378,20 +378,14 @@ void put_hex(TextOut* out, long long v) {
   put_raw(out, digits, static_cast<size_t>(r.ptr - digits));
 }
 
-// The text read holds for v in printf's form, or null: looked for first
-// among the numbers in the same place (a figure written back), then among
-// the others (a piece that keeps an end).
-static const char* text_as_read(const ReadTexts* read, double v, int k, size_t* len) {
-  uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  int count = read->count;
-  int j = k;
-  if (j >= count || read->bits[j] != bits) {
-    for (j = 0; j < count && read->bits[j] != bits; j++) {}
-    if (j == count) return nullptr;
-  }
-  *len = read->len[j];
-  return *len > 0 ? read->text[j] : nullptr;
+// Where read holds v among its numbers, looked for first in the same place
+// (a figure written back), then among the others (a piece that keeps an
+// end); count if nowhere.
+static int place_read(const ReadTexts* read, int count, uint64_t bits, int k) {
+  if (k < count && read->bits[k] == bits) return k;
+  int j = 0;
+  while (j < count && read->bits[j] != bits) j++;
+  return j;
 }
 
 // A text read, copied in two pieces of kFormatRoom / 2 that may overlap:
@@ -404,20 +398,34 @@ static void copy_text_read(char* to, const char* from, size_t len) {
   if (len > kPiece) std::memcpy(to + len - kPiece, from + len - kPiece, kPiece);
 }
 
-// Written straight into the buffer, which keeps room for the longest text.
-void put_coords(TextOut* out, const double* v, int n, const ReadTexts* read) {
+// Written straight into the buffer, which is emptied whenever it has not
+// room left for the longest number (or the kind's next byte, or the line
+// end); bytes past what is written are scratch.
+void put_record(TextOut* out, const char* kind, const double* v, int n, const ReadTexts* read) {
   constexpr size_t kPadding = 16;
-  for (int k = 0; k < n; k++) {
-    if (sizeof out->buf - out->fill < 1 + kFormatRoom + kPadding) flush_buffer(out);
-    char* text = out->buf + out->fill;
-    *text++ = ' ';
-    size_t len;
-    const char* as_read = read ? text_as_read(read, v[k], k, &len) : nullptr;
-    if (as_read) copy_text_read(text, as_read, len);
-    else len = format_g15(v[k], text);
-    std::memcpy(text + len, "                ", kPadding);   // to 15 columns; bytes past fill are scratch
-    out->fill += 1 + (len < 15 ? 15 : len);
+  constexpr size_t kNumberRoom = 1 + kFormatRoom + kPadding;
+  char* o = out->buf + out->fill;
+  char* const last = out->buf + sizeof out->buf - kNumberRoom;   // where a number may start
+  for (; *kind; kind++) {
+    if (o > last) out->fill = static_cast<size_t>(o - out->buf), flush_buffer(out), o = out->buf;
+    *o++ = *kind;
   }
+  int count = read ? read->count : 0;
+  for (int k = 0; k < n; k++) {
+    if (o > last) out->fill = static_cast<size_t>(o - out->buf), flush_buffer(out), o = out->buf;
+    *o++ = ' ';
+    uint64_t bits;
+    std::memcpy(&bits, &v[k], sizeof bits);
+    int j = place_read(read, count, bits, k);
+    size_t len = j < count ? read->len[j] : 0;
+    if (len > 0) copy_text_read(o, read->text[j], len);
+    else len = format_g15(v[k], o);
+    std::memcpy(o + len, "                ", kPadding);   // to 15 columns
+    o += len < 15 ? 15 : len;
+  }
+  if (o > last) out->fill = static_cast<size_t>(o - out->buf), flush_buffer(out), o = out->buf;
+  o[0] = '\r', o[1] = '\n';
+  out->fill = static_cast<size_t>(o + 2 - out->buf);
 }
 
 bool close_text_out(TextOut* out) {

@@ -75,9 +75,10 @@ void put_text(TextOut* out, const char* s);
 void put_int(TextOut* out, long long v);          // "%d" / "%u"
 void put_hex(TextOut* out, long long v);          // "%x" of a C int
 struct ReadTexts;
-// " %-15.15lg" each; a number that read holds in printf's form is copied
-// from the text it was read from (read may be null).
-void put_coords(TextOut* out, const double* v, int n, const ReadTexts* read);
+// A record: kind (no LF in it), then each number after a blank as
+// "%-15.15lg", then the line's end. A number that read holds in printf's
+// form is copied from the text it was read from (read may be null).
+void put_record(TextOut* out, const char* kind, const double* v, int n, const ReadTexts* read);
 void put_line(TextOut* out, const Line* line);    // echo, "%s"
 bool flush_text_out(TextOut* out);
 bool sync_text_out(TextOut* out);                 // flushed to stable storage too
@@ -92,7 +93,7 @@ bool close_text_out(TextOut* out);                // false when any write failed
 // decimal of at most 15 digits in printf's own form, no smaller than 10^-4,
 // or a zero)
 // keeps where that text stands, and is written from it. Filled by
-// scan_doubles when handed one, read by put_coords; the texts are the
+// scan_doubles when handed one, read by put_record; the texts are the
 // scanned line's own, so a ReadTexts is good only while that line is.
 constexpr int kReadTexts = 8;   // the most numbers of a record kept so
 struct ReadTexts {
