@@ -123,15 +123,19 @@ static int take_line(TextIn* in, char* text, size_t* len) {
 // holds what a step reads past end, and the bits for those bytes (which
 // may never have been written) are cleared before anything is decided.
 #ifdef __SSE2__
+static unsigned line_breaks(const char* p) {   // a bit for each CR or LF in p .. p + 15
+  __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\n')));
+  return static_cast<unsigned>(_mm_movemask_epi8(breaks));
+}
+
 static const char* first_line_break(const char* p, const char* end) {
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  for (; p < end; p += 16) {
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf))));
-    if (end - p < 16) mask &= (1u << (end - p)) - 1;
-    if (mask) return p + __builtin_ctz(mask);
+  for (; end - p >= 16; p += 16) {
+    if (unsigned mask = line_breaks(p)) return p + __builtin_ctz(mask);
   }
-  return end;
+  if (p == end) return end;
+  unsigned mask = line_breaks(p) & ((1u << (end - p)) - 1);
+  return mask ? p + __builtin_ctz(mask) : end;
 }
 #else
 static const char* first_line_break(const char* p, const char* end) {
