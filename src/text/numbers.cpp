@@ -356,21 +356,29 @@ constexpr int kFirstDecade = -4, kLastDecade = 13;
 
 static double decade(int x) { return kDecades[x - kFirstDecade]; }
 
+// With 2^e <= a < 2^(e + 1), X is floor(e log10 2) or one more; e log10 2
+// is e 78913 / 2^18 closely enough for every e here, taken up by 5 so that
+// the shift floors a value that is not negative.
 static int decimal_exponent(double a) {   // 10^-4 <= a < 10^14
-  int x = 0;
-  while (x > kFirstDecade && a < decade(x)) x--;
-  while (x < kLastDecade && a >= decade(x + 1)) x++;
+  int e = static_cast<int>(bits_of(a) >> 52) - 1023;   // -14 .. 46
+  int x = ((e * 78913 + 5 * (1 << 18)) >> 18) - 5;
+  if (x < kFirstDecade) x = kFirstDecade;
+  if (a >= decade(x + 1)) x++;
   return x;
 }
 
 static double nearest_integer(double v) { return (v + 0x1p52) - 0x1p52; }   // 0 <= v < 2^52
 
+// lo is needed only where hi lies half-way.
 static uint64_t rounded_digits(double a, int p) {
   double scale = kPowersOfTen[p];
-  double hi = a * scale, lo = exact::product_error(a, scale, hi);   // hi < 10^15 < 2^50
-  double whole = nearest_integer(hi), rest = hi - whole;      // exact; |rest| <= 1/2
-  if (rest == 0.5 && lo > 0) whole += 1;
-  if (rest == -0.5 && lo < 0) whole -= 1;
+  double hi = a * scale;                                   // hi < 10^15 < 2^50
+  double whole = nearest_integer(hi), rest = hi - whole;   // exact; |rest| <= 1/2
+  if (rest == 0.5 || rest == -0.5) {
+    double lo = exact::product_error(a, scale, hi);
+    if (rest == 0.5 && lo > 0) whole += 1;
+    if (rest == -0.5 && lo < 0) whole -= 1;
+  }
   return static_cast<uint64_t>(whole);
 }
 
@@ -380,45 +388,55 @@ static const char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-static char* put_pair(uint64_t two_digits, char* p) {
-  std::memcpy(p - 2, kDigitPairs + 2 * two_digits, 2);
-  return p - 2;
+static void put_pair(uint32_t two_digits, char* p) { std::memcpy(p, kDigitPairs + 2 * two_digits, 2); }
+
+// The 15 digits of n (10^14 <= n < 10^15) in d[0] .. d[14]: 7 and 8 of
+// them, each half in pairs.
+static void put_fifteen_digits(uint64_t n, char* d) {
+  uint32_t high = static_cast<uint32_t>(n / 100000000), low = static_cast<uint32_t>(n % 100000000);
+  d[0] = static_cast<char>('0' + high / 1000000);
+  uint32_t rest = high % 1000000;
+  put_pair(rest / 10000, d + 1), put_pair(rest / 100 % 100, d + 3), put_pair(rest % 100, d + 5);
+  uint32_t upper = low / 10000, lower = low % 10000;
+  put_pair(upper / 100, d + 7), put_pair(upper % 100, d + 9);
+  put_pair(lower / 100, d + 11), put_pair(lower % 100, d + 13);
 }
 
-// The digits of m backwards from end, with a point before the last k.
-static char* lay_out_backwards(uint64_t m, int k, char* end) {
-  char* p = end;
-  int i = 0;
-  for (; i + 2 <= k; i += 2) p = put_pair(m % 100, p), m /= 100;
-  if (i < k) *--p = char('0' + m % 10), m /= 10;
-  if (k > 0) *--p = '.';
-  for (; m >= 100; m /= 100) p = put_pair(m % 100, p);
-  if (m >= 10) return put_pair(m, p);
-  *--p = char('0' + m);
-  return p;
+// The text ends at end: its trailing zeros go, eight at once where there
+// are eight, and then a point that is left last. A point or a first digit
+// that is no zero comes before them, so no whole digit is taken.
+static char* drop_trailing_zeros(char* end) {
+  if (std::memcmp(end - 8, "00000000", 8) == 0) end -= 8;
+  while (end[-1] == '0') end--;
+  return end[-1] == '.' ? end - 1 : end;
 }
 
-// m loses its trailing zeros, eight, four, two and one at a time, but never
-// more than k of them (at most 15 in all); returns the decimals left.
-static int drop_trailing_zeros(uint64_t* m, int k) {
-  if (k >= 8 && *m % 100000000 == 0) *m /= 100000000, k -= 8;
-  if (k >= 4 && *m % 10000 == 0) *m /= 10000, k -= 4;
-  if (k >= 2 && *m % 100 == 0) *m /= 100, k -= 2;
-  if (k >= 1 && *m % 10 == 0) *m /= 10, k -= 1;
-  return k;
-}
-
+// All 15 digits are laid out, with the point after the first X + 1 of them
+// or, below 1, after "0." and -X - 1 zeros, in pieces of a fixed size that
+// write up to kFormatRoom bytes; then the trailing zeros go.
+static_assert(kFormatRoom >= 32, "format_fixed writes its digits in pieces of 16");
 static size_t format_fixed(double v, char* out) {
   double a = std::fabs(v);
   if (!(a >= 1e-4 && a < 1e14)) return 0;
-  int p = 14 - decimal_exponent(a);
-  uint64_t digits = rounded_digits(a, p);
-  int k = drop_trailing_zeros(&digits, p);
-  char text[2 * kFormatRoom];   // laid out to end at kFormatRoom, copied whole
-  char* start = lay_out_backwards(digits, k, text + kFormatRoom);
-  if (v < 0) *--start = '-';
-  std::memcpy(out, start, kFormatRoom);
-  return static_cast<size_t>(text + kFormatRoom - start);
+  int x = decimal_exponent(a);
+  uint64_t n = rounded_digits(a, 14 - x);
+  if (n == 1000000000000000ull) n /= 10, x++;   // rounded up to 10^(X + 1): its digits 1 0 ... 0
+  char digits[32];
+  put_fifteen_digits(n, digits);
+  char* o = out + (v < 0);
+  out[0] = '-';
+  char* end;
+  if (x >= 0) {
+    std::memcpy(o, digits, 16);
+    std::memcpy(o + x + 2, digits + x + 1, 16);
+    o[x + 1] = '.';
+    end = o + 16;
+  } else {
+    std::memcpy(o, "0.000000", 8);
+    std::memcpy(o + 1 - x, digits, 16);
+    end = o + 1 - x + 15;
+  }
+  return static_cast<size_t>(drop_trailing_zeros(end) - out);
 }
 
 // Zero has a path of its own: it is common (a radius ratio's 0 and 1, an
