@@ -247,8 +247,8 @@ static const uint64_t kLeastPrinted[] = {0, 0, 0, 0, 0, 10, 100, 1000};
   unsigned whole = first_flagged_byte(flags), digits = whole, end = whole;
   bool point = p[whole] == '.';
   if (point) {
-    uint64_t before = (uint64_t{1} << (8 * whole)) - 1;   // the whole digits' bytes
-    w = (w & before) | ((w >> 8) & ~before);               // the decimals moved down over the point
+    uint64_t after = ~uint64_t{0} << (8 * whole);   // the bytes from the point on
+    w ^= (w ^ (w >> 8)) & after;                      // the decimals moved down over the point
     digits = first_flagged_byte(non_digits(w - kZeroDigits));   // the top byte is 0 now
     if (digits == 7) return 0;                                  // more may follow the eight bytes read
     end = digits + 1;
