@@ -352,7 +352,7 @@ bool scan_int(const char* s, int base, long long* v) {
 // so comparing with them finds X exactly as with the powers themselves.
 static const double kDecades[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
                                   1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
-constexpr int kFirstDecade = -4, kLastDecade = 13;
+constexpr int kFirstDecade = -4;   // X runs from it to 13
 
 static double decade(int x) { return kDecades[x - kFirstDecade]; }
 
