@@ -3,9 +3,17 @@
 bench/make_exchange.py (8 points, 99 wavy points, the jagged star, fills,
 and a 5,000-edge outline drawn in the drawing, run with -r99),
 runs ZONECUT once under callgrind on a fresh copy of each (-u -c), and
-prints each file's instruction count beside the CPU-time ratio against the
-I/O floor, measured as bench/run_bench.py measures it. Counts repeat
-exactly on any machine; the ratio moves from one sitting to the next.
+prints each file's instruction count beside the lean text floor's
+(bench/floor.c, built here with gcc -O3: the text work any correct run must
+do on the file, no geometry), their ratio, and the CPU-time ratio against
+the I/O floor, measured as bench/run_bench.py measures it. Counts repeat
+exactly on any machine; the CPU ratio moves from one sitting to the next.
+
+The text floor is told, for each file, how many numbers the program's
+answer holds in lines that are no input line (TOTAL), how many of those the
+program formats afresh (FIXED) and how many numbers its second pass parses
+(PARSED); PARSED is checked against the floor's own count on the file
+(floor 0 0 1 -v), so a benchmark file that has changed is refused.
 
 Usage: instructions.py PROGRAM IO_FLOOR [RUNS]
 A RUNS of 0 leaves the timing out (callgrind only)."""
@@ -19,11 +27,15 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import run_bench  # noqa: E402
 
-# Each file: its name, how make_exchange.py makes it, and the options it runs with.
-FILES = [("8 points", [], []), ("99 points, wavy", ["--vertices", "99"], []),
-         ("99 points, star", ["--star", "7"], []), ("with fills", ["--solids"], []),
-         ("5,000-edge outline", ["--boundary", "5000"], ["-r99"])]
+# Each file: its name, how make_exchange.py makes it, the options it runs
+# with, and the text floor's TOTAL, FIXED and PARSED for it.
+FILES = [("8 points", [], [], (166091, 23324, 182012)),
+         ("99 points, wavy", ["--vertices", "99"], [], (170756, 23686, 181847)),
+         ("99 points, star", ["--star", "7"], [], (233561, 57091, 181847)),
+         ("with fills", ["--solids"], [], (177880, 32859, 183666)),
+         ("5,000-edge outline", ["--boundary", "5000"], ["-r99"], (170754, 23698, 181649))]
 DEFAULT_RUNS = 21
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def make_file(folder, options):
@@ -33,18 +45,37 @@ def make_file(folder, options):
     return path
 
 
-def instructions(program, source, folder, args):
+def build_text_floor(folder):
+    """bench/floor.c built as its own notes say: gcc -O3 -o floor floor.c -lm."""
+    floor = os.path.join(folder, "floor")
+    subprocess.run(["gcc", "-O3", "-o", floor, os.path.join(HERE, "floor.c"), "-lm"], check=True)
+    return floor
+
+
+def instructions(command, source, folder):
     """The Ir total callgrind reports for one run on a fresh copy."""
     shutil.copy(source, os.path.join(folder, "jwc_temp.txt"))
-    p = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
-                        program, "-u", "-c"] + args, cwd=folder, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.PIPE, text=True)
+    p = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + command,
+                       cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     if p.returncode != 0:
-        sys.exit("%s failed under callgrind with status %d" % (program, p.returncode))
+        sys.exit("%s failed under callgrind with status %d" % (command[0], p.returncode))
     found = re.search(r"Collected\s*:\s*(\d+)", p.stderr)
     if not found:
         sys.exit("no instruction count in callgrind's report")
     return int(found.group(1))
+
+
+def text_floor_command(floor, figures, args, source, folder):
+    """The floor's command line for one file, once the numbers its second
+    pass parses on the file are found to be the PARSED it is given."""
+    drawn = ["-r"] if any(a.startswith("-r") for a in args) else []
+    shutil.copy(source, os.path.join(folder, "jwc_temp.txt"))
+    p = subprocess.run([floor, "0", "0", "1"] + drawn + ["-v"], cwd=folder, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.PIPE, text=True, check=True)
+    parsed = int(re.search(r"parsed (\d+)", p.stderr).group(1))
+    if parsed != figures[2]:
+        sys.exit("the text floor parses %d numbers of %s, not %d" % (parsed, source, figures[2]))
+    return [floor] + [str(f) for f in figures] + drawn
 
 
 def cpu_ratio(program, floor, source, folder, runs, args):
@@ -62,12 +93,14 @@ def main():
     files = tempfile.mkdtemp(prefix="zonecut-files-")
     folder = tempfile.mkdtemp(prefix="zonecut-instr-")
     try:
-        print("%-18s %14s %10s" % ("benchmark file", "instructions", "cpu ratio"))
-        for name, options, args in FILES:
+        text_floor = build_text_floor(files)
+        print("%-18s %12s %12s %8s %10s" % ("benchmark file", "program", "text floor", "ratio", "cpu ratio"))
+        for name, options, args, figures in FILES:
             source = make_file(files, options)
-            count = instructions(program, source, folder, args)
+            count = instructions([program, "-u", "-c"] + args, source, folder)
+            lean = instructions(text_floor_command(text_floor, figures, args, source, folder), source, folder)
             ratio = "%10.2f" % cpu_ratio(program, floor, source, folder, runs, args) if runs > 0 else "%10s" % "-"
-            print("%-18s %12.1f M %s" % (name, count / 1e6, ratio))
+            print("%-18s %10.1f M %10.1f M %8.2f %s" % (name, count / 1e6, lean / 1e6, count / lean, ratio))
     finally:
         shutil.rmtree(files, ignore_errors=True)
         shutil.rmtree(folder, ignore_errors=True)

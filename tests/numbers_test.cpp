@@ -13,6 +13,16 @@
 
 namespace {
 
+// scan_doubles may read up to kReadAhead bytes past the NUL of the text it
+// is handed, as every line buffer of the program allows; each text is
+// scanned from a copy with that room.
+const char* with_room(const std::string& text) {
+  static std::vector<char> room;
+  room.assign(text.size() + 1 + kReadAhead, '\0');
+  std::memcpy(room.data(), text.c_str(), text.size() + 1);
+  return room.data();
+}
+
 // Texts whose first two numbers are read both ways; they cover signs, white
 // space, exponents and their break-offs, hexadecimal floats, inf and nan, and
 // the places where scanf stops.
@@ -33,7 +43,7 @@ TEST(ScanDoubles, MatchesSscanfOnTrickyTexts) {
   for (const char* text : kRealTexts) {
     double a = -7, b = -7, want_a = -7, want_b = -7;
     double* const fields[] = {&a, &b};
-    int got = scan_doubles(text, fields, 2);
+    int got = scan_doubles(with_room(text), fields, 2);
     int want = std::sscanf(text, "%lg %lg", &want_a, &want_b);
     if (want < 0) want = 0;
     EXPECT_EQ(got, want) << "text: " << text;
@@ -53,7 +63,7 @@ TEST(ScanDoubles, MatchesSscanfOnPowersOfTenAndNeighbours) {
       std::string text = std::string(mantissa) + "e" + std::to_string(e);
       double got = -7, want = -7;
       double* const fields[] = {&got};
-      ASSERT_EQ(scan_doubles(text.c_str(), fields, 1), std::sscanf(text.c_str(), "%lg", &want));
+      ASSERT_EQ(scan_doubles(with_room(text), fields, 1), std::sscanf(text.c_str(), "%lg", &want));
       ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text;
     }
   }
@@ -67,25 +77,50 @@ void expect_printed_as_printf(double v, const std::string& read_from) {
   ASSERT_STREQ(got, want) << "read from " << read_from;
 }
 
-// Decimals of 1 to 17 digits with the point anywhere, as doubles and floats:
-// the plain-decimal path and the general one must both agree with sscanf.
+// Numbers as snprintf's " %-15.15lg" writes them.
+std::string coords_as_printf(const double* v, int n) {
+  std::string want;
+  for (int k = 0; k < n; k++) {
+    char text[48];
+    std::snprintf(text, sizeof text, " %-15.15lg", v[k]);
+    want += text;
+  }
+  return want;
+}
+
+// Decimals of 1 to 17 digits with the point anywhere, and "0." with up to
+// five zeros before up to seven digits, as doubles and floats: the short,
+// plain-decimal and general paths must all agree with sscanf, and a number
+// written back through the text its scan kept must print as printf prints it.
+void expect_read_and_written_as_libc(const std::string& text) {
+  static TextOut out;
+  double d = -7, want_d = -7;
+  float f = -7, want_f = -7;
+  double* const fields[] = {&d};
+  ReadTexts read;
+  ASSERT_EQ(scan_doubles(with_room(" " + text), fields, 1, &read), std::sscanf(text.c_str(), "%lg", &want_d)) << text;
+  ASSERT_EQ(scan_floats(text.c_str(), &f, 1), std::sscanf(text.c_str(), "%g", &want_f)) << text;
+  ASSERT_EQ(std::memcmp(&d, &want_d, sizeof d), 0) << text;
+  ASSERT_EQ(std::memcmp(&f, &want_f, sizeof f), 0) << text;
+  expect_printed_as_printf(d, text);
+  attach_text_out(&out, nullptr);
+  put_record(&out, "pt", &d, 1, &read);
+  ASSERT_EQ(std::string(out.buf, out.fill), "pt" + coords_as_printf(&d, 1) + "\r\n") << text;
+}
+
 TEST(ScanReals, MatchesSscanfOnRandomDecimals) {
   uint64_t bits = 0x2545F4914F6CDD1Dull;
   for (int k = 0; k < 100000; k++) {
     bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
     std::string digits = std::to_string(bits);
     size_t n = 1 + bits % 17;
-    std::string text = (bits & 64 ? "-" : "") + digits.substr(0, std::min(n, digits.size()));
+    std::string sign = bits & 64 ? "-" : "";
+    std::string text = sign + digits.substr(0, std::min(n, digits.size()));
     size_t point = (bits >> 8) % (text.size() + 1);
     if (point > 0 && text[point - 1] != '-') text.insert(point, ".");
-    double d = -7, want_d = -7;
-    float f = -7, want_f = -7;
-    double* const fields[] = {&d};
-    ASSERT_EQ(scan_doubles(text.c_str(), fields, 1), std::sscanf(text.c_str(), "%lg", &want_d)) << text;
-    ASSERT_EQ(scan_floats(text.c_str(), &f, 1), std::sscanf(text.c_str(), "%g", &want_f)) << text;
-    ASSERT_EQ(std::memcmp(&d, &want_d, sizeof d), 0) << text;
-    ASSERT_EQ(std::memcmp(&f, &want_f, sizeof f), 0) << text;
-    expect_printed_as_printf(d, text);
+    expect_read_and_written_as_libc(text);
+    std::string zeros((bits >> 24) % 6, '0');
+    expect_read_and_written_as_libc(sign + "0." + zeros + digits.substr(0, 1 + (bits >> 32) % 7));
   }
 }
 
@@ -110,7 +145,7 @@ TEST(ScanDoubles, PlainDecimalLimitsMatchSscanf) {
       std::string text = std::string(mantissa) + ending;
       double a = -7, b = -7, want_a = -7, want_b = -7;
       double* const fields[] = {&a, &b};
-      int got = scan_doubles(text.c_str(), fields, 2);
+      int got = scan_doubles(with_room(text), fields, 2);
       int want = std::sscanf(text.c_str(), "%lg %lg", &want_a, &want_b);
       ASSERT_EQ(got, want < 0 ? 0 : want) << text;
       if (got == 0) continue;
@@ -136,8 +171,36 @@ TEST(FormatG15, PrintsReadValuesAsPrintf) {
                            "1234567890123456", "999999999999999", "1e5", "0x10", "7.000"}) {
     double v = -7;
     double* const fields[] = {&v};
-    ASSERT_EQ(scan_doubles(text, fields, 1), 1) << text;
+    ASSERT_EQ(scan_doubles(with_room(text), fields, 1), 1) << text;
     expect_printed_as_printf(v, text);
+  }
+}
+
+// The line records of a figure written back, number for number, in its own
+// order and reversed (a piece that keeps both ends), through the texts its
+// scan kept: every number as snprintf's " %-15.15lg" prints it, whether its
+// text is in printf's form or not.
+TEST(PutRecord, WritesNumbersBackAsPrintfFromTheirTexts) {
+  static Line line;   // a line buffer, with the room past its end the scanners may read
+  static TextOut out;
+  const char* const records[] = {
+      " 402.58 -0.5 100 5.50", " +7 0.0001 0.00001 -0.0001", " 123456789012345 12345678901234.5 -1 0",
+      " -12345678901234.5 1e5 00.5 .5", " 5. -0 7.000 0.123456789012345", " 1234567890123456 99999999999999.9 2 2",
+      " 0.000123456789012 999999999999999 0x10 -inf", " 6.28318530717959 -0.00010 1.5 1.50"};
+  for (const char* record : records) {
+    std::snprintf(line.own, sizeof line.own, "%s\n", record);
+    line.text = line.own;
+    double v[4] = {-7, -7, -7, -7};
+    double* const fields[] = {&v[0], &v[1], &v[2], &v[3]};
+    ReadTexts read;
+    int got = scan_doubles(line.text, fields, 4, &read);
+    ASSERT_EQ(read.count, got) << record;
+    double reversed[] = {v[2], v[3], v[0], v[1]};
+    for (const double* order : {static_cast<const double*>(v), static_cast<const double*>(reversed)}) {
+      attach_text_out(&out, nullptr);
+      put_record(&out, "", order, got, &read);
+      EXPECT_EQ(std::string(out.buf, out.fill), coords_as_printf(order, got) + "\r\n") << record;
+    }
   }
 }
 
@@ -222,6 +285,18 @@ TEST(FormatG15, MatchesSnprintf) {
     got[n] = '\0';
     std::snprintf(want, sizeof want, "%.15g", value);
     ASSERT_STREQ(got, want) << value;
+  }
+}
+
+// Read back, "%.15g" of any value gives what sscanf gives for the text.
+TEST(PrintedValue, MatchesSnprintfReadBackBySscanf) {
+  for (double value : tricky_values()) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    double want = -7;
+    std::sscanf(text, "%lg", &want);
+    double got = printed_value(value);
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text;
   }
 }
 

@@ -14,9 +14,11 @@ const char* field_at(const Line* line, size_t pos) {
   return pos - 1 <= line->len ? line->text + pos - 1 : line->text + line->len;
 }
 
-// Where the current figure's records go: the work file, after its z lines.
+// Where the current figure's records go: the work file, after its z lines,
+// with the texts of the numbers its record gave.
 static Output figure_output(Run* run) {
-  return {&run->io.out, run->header.z_current, run->header.z_current_count};
+  Header* h = &run->header;
+  return {&run->io.out, h->z_current, h->z_current_count, &h->numbers_read};
 }
 
 static void count_figure(Run* run, int outcome) {
@@ -51,8 +53,8 @@ static void read_int(const Line* line, size_t pos, int base, int16_t* field) {
   if (scan_int(field_at(line, pos), base, &v)) *field = wrap_int16(v);
 }
 
-bool read_figure(const Line* line, size_t pos, double* const fields[], int n) {
-  int got = scan_doubles(field_at(line, pos), fields, n);
+bool read_figure(const Line* line, size_t pos, double* const fields[], int n, ReadTexts* read) {
+  int got = scan_doubles(field_at(line, pos), fields, n, read);
   for (int k = 0; k < got; k++) {
     if (!all_finite(fields[k], 1)) return false;
   }
@@ -91,7 +93,7 @@ static void take_attribute(Run* run, const Line* line) {
 static void take_point(Run* run, const Line* line) {
   double x, y, scale;
   double* const fields[] = {&x, &y, &scale};
-  int got = scan_doubles(field_at(line, 3), fields, 3);
+  int got = scan_doubles(field_at(line, 3), fields, 3, &run->header.numbers_read);
   double xy[] = {x, y};
   if (got < 2 || !all_finite(xy, 2) || is_before_polygon(run)) return pass_back(run, line);
   count_figure(run, erase_point(run->region, figure_output(run), line, x, y, got == 3, &run->scratch.marks));
@@ -121,7 +123,7 @@ static void take_circle(Run* run, const Line* line) {
   if (is_exempt(run) || is_before_polygon(run)) return pass_back(run, line);
   ArcRecord arc = {0, 0, 0, 0.0, 360.0, 1.0, 0.0};
   double* const fields[] = {&arc.cx, &arc.cy, &arc.r, &arc.start, &arc.end, &arc.flatness, &arc.tilt};
-  int got = scan_doubles(field_at(line, 3), fields, 7);
+  int got = scan_doubles(field_at(line, 3), fields, 7, &run->header.numbers_read);
   double seven[] = {arc.cx, arc.cy, arc.r, arc.start, arc.end, arc.flatness, arc.tilt};
   if (got < 3 || !all_finite(seven, 7)) return pass_back(run, line);
   settle(run, line, trim_arc(run->region, arc, figure_output(run), &run->scratch.arc, &run->scratch.marks));
@@ -131,7 +133,7 @@ static void take_circle(Run* run, const Line* line) {
 static void take_text(Run* run, const Line* line) {
   double x, y, dx, dy;
   double* const fields[] = {&x, &y, &dx, &dy};
-  bool judged = read_figure(line, 3, fields, 4) && !is_before_polygon(run);
+  bool judged = read_figure(line, 3, fields, 4, nullptr) && !is_before_polygon(run);
   if (judged && !keep_text(run->region, x, y, dx, dy, &run->scratch.marks)) return count_figure(run, kErased);
   pass_back(run, line);
 }
@@ -150,7 +152,7 @@ static void take_c_record(Run* run, const Line* line) {
 static void take_round_solid(Run* run, const Line* line) {
   double v[kRoundSolidNumbers];
   double* const fields[] = {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]};
-  if (!read_figure(line, 3, fields, kRoundSolidNumbers)) return pass_back(run, line);
+  if (!read_figure(line, 3, fields, kRoundSolidNumbers, nullptr)) return pass_back(run, line);
   settle(run, line, judge_round_solid(run->region, v, &run->scratch.marks));
 }
 
@@ -166,7 +168,7 @@ static void take_solid(Run* run, const Line* line) {
   if (line->text[1] == 'c') return take_round_solid(run, line);
   double v[kSolidNumbers];
   double* const fields[] = {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]};
-  int got = scan_doubles(field_at(line, 3), fields, kSolidNumbers);
+  int got = scan_doubles(field_at(line, 3), fields, kSolidNumbers, &run->header.numbers_read);
   if ((got != 4 && got != 6 && got != 8) || !all_finite(v, got)) return pass_back(run, line);
   int outcome = got == 4 ? cut_line_solid(run, v)
                          : trim_solid(run->region, v, got / 2, figure_output(run), &run->scratch.fill);
@@ -183,7 +185,7 @@ static void take_line(Run* run, const Line* line) {
   if (is_exempt(run) || is_before_polygon(run) || is_boundary_line(run)) return pass_line_back(run, line);
   LineRecord record;
   double* const fields[] = {&record.x1, &record.y1, &record.x2, &record.y2};
-  if (!read_figure(line, 2, fields, 4)) return pass_line_back(run, line);
+  if (!read_figure(line, 2, fields, 4, &run->header.numbers_read)) return pass_line_back(run, line);
   if (record.x1 == record.x2 && record.y1 == record.y2) return count_figure(run, kErased);
   Output o = figure_output(run);
   int outcome = trim_line(run->region, record, &run->chain, o, &run->scratch.line, &run->scratch.marks);
@@ -302,7 +304,9 @@ static int take_hash(Run* run, const Line* line) {
   return go_on;
 }
 
+// A record's numbers are the only ones its figure's pieces are copied from.
 int dispatch_record(Run* run, const Line* line) {
+  run->header.numbers_read.count = 0;
   switch (line->text[0]) {
     case 'l': take_attribute(run, line); break;
     case 'p': take_p_record(run, line); break;
@@ -367,5 +371,5 @@ void gather_boundary_line(Run* run, BoundaryScan* scan, const Line* line) {
   if (text[0] != ' ' || !scan->in_body || scan->lc != s.boundary_color || scan->lt != s.boundary_linetype) return;
   double x1, y1, x2, y2;
   double* const fields[] = {&x1, &y1, &x2, &y2};
-  if (read_figure(line, 2, fields, 4)) boundary::add_boundary_edge(&run->boundary, x1, y1, x2, y2);
+  if (read_figure(line, 2, fields, 4, nullptr)) boundary::add_boundary_edge(&run->boundary, x1, y1, x2, y2);
 }

@@ -57,6 +57,9 @@ struct Header {
   // (current), in the order read.
   int16_t z_pending[kZValues], z_current[kZValues];
   int z_pending_count, z_current_count;
+  // The texts of the current figure's numbers, in its record (the record
+  // loop's line): filled by the figure's scan, emptied at each record.
+  ReadTexts numbers_read;
   int16_t polygon_pending;    // kNone until the first "#" record has set the region up
 };
 
@@ -136,8 +139,9 @@ struct BoundaryScan {
 void gather_boundary_line(Run* run, BoundaryScan* scan, const Line* line);
 // The line from its position pos (counted from 1) on; empty past its end.
 const char* field_at(const Line* line, size_t pos);
-// Reads n numbers into fields; true when all n are there and finite.
-bool read_figure(const Line* line, size_t pos, double* const fields[], int n);
+// Reads n numbers into fields; true when all n are there and finite. read,
+// when not null, gets their texts.
+bool read_figure(const Line* line, size_t pos, double* const fields[], int n, ReadTexts* read);
 // A colour and line type given as NN: NN / 10 and NN % 10, from an option's
 // text after its letter (blanks, a sign, digits; 0 without).
 void read_pair(const char* text, int16_t* color, int16_t* linetype);

@@ -206,14 +206,7 @@ static bool is_far_from_polygon(const Region& r, const clip::Point* s, int n) {
 }
 
 // A coordinate as it will be written ("%.15g") and read back.
-static double as_written(double v) {
-  char text[kFormatRoom + 1];
-  text[format_g15(v, text)] = '\0';
-  double w = v;
-  double* const field[] = {&w};
-  scan_doubles(text, field, 1);
-  return w;
-}
+static double as_written(double v) { return printed_value(v); }
 
 static clip::Point place_as_written(clip::Point q) { return {as_written(q.x), as_written(q.y)}; }
 

@@ -20,9 +20,7 @@ void write_record_unchanged(const Output& o, const Line* line) {
 }
 
 void write_figure_record(const Output& o, const char* kind, const double* v, int n) {
-  put_text(o.out, kind);
-  put_coords(o.out, v, n);
-  put_text(o.out, "\n");
+  put_record(o.out, kind, v, n, o.read);
 }
 
 void write_line_record(const Output& o, double x1, double y1, double x2, double y2) {

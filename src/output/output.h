@@ -9,12 +9,15 @@
 #include "text/text.h"
 
 // Where a figure's records go: the work file's stream and the figure's z
-// values, in the order read (z lines of 0 or below are not written). Filled
-// by the dispatch for each figure; the routines only read it.
+// values, in the order read (z lines of 0 or below are not written), and
+// the texts its numbers were read from, which numbers written back are
+// copied from. Filled by the dispatch for each figure; the routines only
+// read it.
 struct Output {
   TextOut* out;
   const int16_t* z;   // z[0] .. z[z_count - 1]
   int z_count;        // 0..kZValues
+  const ReadTexts* read = nullptr;   // null: every number printed afresh
 };
 
 // What became of one figure record, as each figure routine reports it for

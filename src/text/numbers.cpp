@@ -22,7 +22,9 @@ static bool is_xdigit(char c) {
 }
 static char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
+// Numbers are mostly one blank apart: that blank is passed with one test.
 static const char* skip_space(const char* s) {
+  if (*s == ' ' && !is_space(s[1])) return s + 1;
   while (is_space(*s)) s++;
   return s;
 }
@@ -107,58 +109,11 @@ static bool convert(const char* s, size_t n, T* v) {
   return true;
 }
 
-// ---- Texts already printed ---------------------------------------------------
-// A plain decimal of at most 15 digits is what "%.15g" prints for its value
-// when it is in printf's own form: no "+", one digit before the point unless
-// that digit would be a leading zero ("0.5", not ".5" or "00.5"), no trailing
-// zero after the point, and 10^-4 <= |value|, where "%g" stays fixed. The
-// value, a normal double, lies within half an ulp of the decimal (under
-// 1.2e-16 of it), well inside half a unit of its 15th digit (at least 5e-16
-// of it), so rounding it to 15 digits gives the decimal back. Such texts are
-// kept, found by their value's bits, so that a figure written back as it was
-// read is printed without working the digits out again; as "%.15g" is a
-// function of the bits, an entry is never stale. kKnownTexts slots, filled
-// by scan_doubles, read by format_g15.
-constexpr int kKnownTexts = 256;
-constexpr size_t kKnownRoom = 24;   // a sign, 15 digits and a point fit
-
-struct KnownText {
-  uint64_t bits;
-  size_t len;   // 0: an empty slot
-  char text[kKnownRoom];
-};
-static KnownText known_texts[kKnownTexts];
-
-static KnownText* known_slot(uint64_t bits) {
-  return &known_texts[(bits * 0x9E3779B97F4A7C15ull) >> 56];
-}
-
 static uint64_t bits_of(double v) {
   uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);
   return bits;
 }
-
-// As two copies of a fixed size that may overlap, so that nothing past the
-// text is read: 8 bytes for 8 to 16, 4 for 4 to 7.
-static void copy_short_text(char* to, const char* from, size_t len) {
-  if (len >= 8 && len <= 16) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + len - 8, from + len - 8, 8);
-  } else if (len >= 4 && len < 8) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + len - 4, from + len - 4, 4);
-  } else {
-    std::memcpy(to, from, len);
-  }
-}
-
-static void remember_text(const char* s, size_t len, double v) {
-  KnownText* slot = known_slot(bits_of(v));
-  slot->bits = bits_of(v), slot->len = len;
-  copy_short_text(slot->text, s, len);
-}
-static void remember_text(const char*, size_t, float) {}
 
 // Most numbers are plain decimals of at most 15 digits: m / 10^k with both
 // exact doubles, whose quotient is the correctly rounded value, as strtod's.
@@ -183,7 +138,13 @@ static const char* take_digits(const char* p, uint64_t* m) {
 
 // printf's own form of a plain decimal: no "+", one digit before the point
 // unless that digit would be a leading zero ("0.5", not ".5" or "00.5"), no
-// point without decimals and no trailing zero after one.
+// point without decimals and no trailing zero after one. A plain decimal of
+// at most 15 digits in this form, of magnitude 10^-4 or more or a zero ("0"
+// or "-0"), is what "%.15g" prints for its value: the value, a normal
+// double, lies within half an ulp of the decimal (under 1.2e-16 of it), well
+// inside half a unit of its 15th digit (at least 5e-16 of it), so rounding
+// it to 15 digits gives the decimal back, and "%g" stays fixed from 10^-4
+// to 10^15.
 static bool is_printed_form(const char* s, const char* whole, size_t whole_digits, const char* end,
                             bool point, size_t decimals) {
   if (*s == '+' || whole_digits == 0 || (whole[0] == '0' && whole_digits > 1)) return false;
@@ -195,8 +156,9 @@ static bool is_printed_form(const char* s, const char* whole, size_t whole_digit
 // hexadecimal prefix, inf, nan, a second point, no digit or too many). The
 // byte after the digits is tested with its case bit set, which takes 'E',
 // 'X' and '.' (and a few control bytes, harmlessly) to the general path.
+// *printed tells whether "%.15g" prints the value as this text.
 template <typename T>
-static size_t scan_plain_decimal(const char* s, T* v) {
+[[gnu::always_inline]] inline static size_t scan_plain_decimal(const char* s, T* v, bool* printed) {
   const char* whole = s + (*s == '+' || *s == '-');
   uint64_t m = 0;
   const char* p = take_digits(whole, &m);
@@ -212,35 +174,141 @@ static size_t scan_plain_decimal(const char* s, T* v) {
   if (whole_digits + decimals - 1 >= most || next == 'e' || next == 'x' || next == '.') return 0;
   T value = static_cast<T>(m) / static_cast<T>(kPowersOfTen[decimals]);
   *v = *s == '-' ? -value : value;
-  size_t len = static_cast<size_t>(p - s);
-  if (value >= static_cast<T>(1e-4) && is_printed_form(s, whole, whole_digits, p, point, decimals)) {
-    remember_text(s, len, *v);
-  }
-  return len;
+  *printed = (value >= static_cast<T>(1e-4) || m == 0) && is_printed_form(s, whole, whole_digits, p, point, decimals);
+  return static_cast<size_t>(p - s);
 }
 
+// ---- Short decimals, a token at a time ------------------------------------
+// Most numbers of a drawing are short: a sign, then at most seven digits
+// and a point in the eight bytes after it. Those eight bytes are read as
+// one word (the first byte the lowest, so on a little-endian machine only),
+// the point is taken out by shifting the decimals down over it, and the
+// digits are worked out all at once. Anything else, or a token that may go
+// on past the eight bytes, is left to scan_plain_decimal. The text is read
+// up to 9 bytes on, which the line's room to read ahead holds.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kWordScan = true;
+#else
+constexpr bool kWordScan = false;
+#endif
+constexpr uint64_t kZeroDigits = 0x3030303030303030ull;   // '0' in every byte
+static_assert(9 <= kReadAhead, "a short decimal is read as the eight bytes after its sign");
+
+static uint64_t load_word(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// t holds the bytes less '0', each byte borrowing from the next: the high
+// bit of each byte that is no digit, exact up to the first one (the bytes
+// below it are digits, which neither borrow nor carry).
+static uint64_t non_digits(uint64_t t) {
+  return ((t + 0x7676767676767676ull) | t) & 0x8080808080808080ull;
+}
+
+static unsigned first_flagged_byte(uint64_t flags) {   // flags != 0
+  return static_cast<unsigned>(__builtin_ctzll(flags)) >> 3;
+}
+
+// The value of eight digit values, the first byte the most significant, in
+// three multiply steps (pairs, fours, the eight).
+static uint64_t eight_digits(uint64_t v) {
+  v = v * 10 + (v >> 8);
+  return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+          (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+}
+
+// The bytes that may follow a short decimal: any but an exponent's letter,
+// a hexadecimal prefix's or a second point, which the longer paths take.
+struct ShortDecimalEnds {
+  bool ends[256];
+  constexpr ShortDecimalEnds() : ends() {
+    for (int c = 0; c < 256; c++) ends[c] = c != 'e' && c != 'E' && c != 'x' && c != 'X' && c != '.';
+  }
+};
+static constexpr ShortDecimalEnds kShortDecimalEnds;
+
+// The least m whose m / 10^decimals is 10^-4 or more, for each count of
+// decimals a short decimal may have; below it only "0" prints as read.
+static const uint64_t kLeastPrinted[] = {0, 0, 0, 0, 0, 10, 100, 1000};
+
+// The short decimal at s: its length, or 0 for the longer paths. The digits
+// are read as m / 10^decimals with m < 10^7, both exact, so the quotient is
+// strtod's value. *printed as for scan_plain_decimal: no "+"; a first digit
+// that is no leading zero; after a point, a last digit that is no zero; and
+// 10^-4 or more, or a zero (whose text then is "0" or "-0").
+[[gnu::always_inline]] inline static size_t scan_short_decimal(const char* s, double* v, bool* printed) {
+  char sign = *s;
+  const char* p = s + (sign == '+' || sign == '-');
+  uint64_t w = load_word(p);
+  uint64_t flags = non_digits(w - kZeroDigits);
+  if (flags == 0) return 0;
+  unsigned whole = first_flagged_byte(flags), digits = whole, end = whole;
+  bool point = p[whole] == '.';
+  if (point) {
+    uint64_t after = ~uint64_t{0} << (8 * whole);   // the bytes from the point on
+    w ^= (w ^ (w >> 8)) & after;                      // the decimals moved down over the point
+    digits = first_flagged_byte(non_digits(w - kZeroDigits));   // the top byte is 0 now
+    if (digits == 7) return 0;                                  // more may follow the eight bytes read
+    end = digits + 1;
+  }
+  if (digits == 0 || !kShortDecimalEnds.ends[static_cast<unsigned char>(p[end])]) return 0;
+  unsigned decimals = digits - whole;
+  uint64_t m = eight_digits((w - kZeroDigits) << (64 - 8 * digits));
+  double value = static_cast<double>(m) / kPowersOfTen[decimals];
+  *v = sign == '-' ? -value : value;
+  unsigned first = static_cast<unsigned char>(p[0]) - unsigned{'0'};
+  unsigned last = static_cast<unsigned char>(p[end - 1]) - unsigned{'1'};
+  bool no_leading_zero = first - 1 < 9 || (first == 0 && whole == 1);
+  *printed = sign != '+' && no_leading_zero && (!point || last < 9) && m >= kLeastPrinted[decimals];
+  return static_cast<size_t>(p + end - s);
+}
+
+// One number at s, white space skipped, into *v: the text it was read from,
+// with its length 0 when it is no number and *printed set as above.
 template <typename T>
-static int scan_reals(const char* s, T* const fields[], int n) {
-  for (int k = 0; k < n; k++) {
-    s = skip_space(s);
-    size_t len = scan_plain_decimal(s, fields[k]);
-    if (len == 0) {
-      len = float_text_length(s);
-      if (len == 0 || !convert(s, len, fields[k])) return k;
+[[gnu::always_inline]] inline static const char* scan_real(const char* s, T* v, size_t* len, bool* printed) {
+  s = skip_space(s);
+  *len = 0;
+  if constexpr (kWordScan && std::is_same<T, double>::value) *len = scan_short_decimal(s, v, printed);
+  if (*len == 0) *len = scan_plain_decimal(s, v, printed);
+  if (*len == 0) {
+    *printed = false;
+    *len = float_text_length(s);
+    if (*len > 0 && !convert(s, *len, v)) *len = 0;
+  }
+  return s;
+}
+
+int scan_doubles(const char* s, double* const fields[], int n, ReadTexts* read) {
+  int k = 0;
+  for (; k < n; k++) {
+    size_t len;
+    bool printed;
+    double* v = fields[k];
+    s = scan_real(s, v, &len, &printed);
+    if (len == 0) break;
+    if (read && k < kReadTexts) {
+      read->bits[k] = bits_of(*v), read->text[k] = s;
+      read->len[k] = printed ? static_cast<uint32_t>(len) : 0;
     }
     s += len;
   }
-  return n;
-}
-
-int scan_doubles(const char* s, double* const fields[], int n) {
-  return scan_reals(s, fields, n);
+  if (read) read->count = k < kReadTexts ? k : kReadTexts;
+  return k;
 }
 
 int scan_floats(const char* s, float* fields, int n) {
-  float* slots[kMostFloats];
-  for (int k = 0; k < n && k < kMostFloats; k++) slots[k] = &fields[k];
-  return scan_reals(s, slots, n < kMostFloats ? n : kMostFloats);
+  int most = n < kMostFloats ? n : kMostFloats;
+  for (int k = 0; k < most; k++) {
+    size_t len;
+    bool printed;
+    s = scan_real(s, &fields[k], &len, &printed);
+    if (len == 0) return k;
+    s += len;
+  }
+  return most;
 }
 
 static int digit_value(char c) {
@@ -284,25 +352,33 @@ bool scan_int(const char* s, int base, long long* v) {
 // so comparing with them finds X exactly as with the powers themselves.
 static const double kDecades[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
                                   1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
-constexpr int kFirstDecade = -4, kLastDecade = 13;
+constexpr int kFirstDecade = -4;   // X runs from it to 13
 
 static double decade(int x) { return kDecades[x - kFirstDecade]; }
 
+// With 2^e <= a < 2^(e + 1), X is floor(e log10 2) or one more; e log10 2
+// is e 78913 / 2^18 closely enough for every e here, taken up by 5 so that
+// the shift floors a value that is not negative.
 static int decimal_exponent(double a) {   // 10^-4 <= a < 10^14
-  int x = 0;
-  while (x > kFirstDecade && a < decade(x)) x--;
-  while (x < kLastDecade && a >= decade(x + 1)) x++;
+  int e = static_cast<int>(bits_of(a) >> 52) - 1023;   // -14 .. 46
+  int x = ((e * 78913 + 5 * (1 << 18)) >> 18) - 5;
+  if (x < kFirstDecade) x = kFirstDecade;
+  if (a >= decade(x + 1)) x++;
   return x;
 }
 
 static double nearest_integer(double v) { return (v + 0x1p52) - 0x1p52; }   // 0 <= v < 2^52
 
+// lo is needed only where hi lies half-way.
 static uint64_t rounded_digits(double a, int p) {
   double scale = kPowersOfTen[p];
-  double hi = a * scale, lo = exact::product_error(a, scale, hi);   // hi < 10^15 < 2^50
-  double whole = nearest_integer(hi), rest = hi - whole;      // exact; |rest| <= 1/2
-  if (rest == 0.5 && lo > 0) whole += 1;
-  if (rest == -0.5 && lo < 0) whole -= 1;
+  double hi = a * scale;                                   // hi < 10^15 < 2^50
+  double whole = nearest_integer(hi), rest = hi - whole;   // exact; |rest| <= 1/2
+  if (rest == 0.5 || rest == -0.5) {
+    double lo = exact::product_error(a, scale, hi);
+    if (rest == 0.5 && lo > 0) whole += 1;
+    if (rest == -0.5 && lo < 0) whole -= 1;
+  }
   return static_cast<uint64_t>(whole);
 }
 
@@ -312,47 +388,55 @@ static const char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-static char* put_pair(uint64_t two_digits, char* p) {
-  std::memcpy(p - 2, kDigitPairs + 2 * two_digits, 2);
-  return p - 2;
+static void put_pair(uint32_t two_digits, char* p) { std::memcpy(p, kDigitPairs + 2 * two_digits, 2); }
+
+// The 15 digits of n (10^14 <= n < 10^15) in d[0] .. d[14]: 7 and 8 of
+// them, each half in pairs.
+static void put_fifteen_digits(uint64_t n, char* d) {
+  uint32_t high = static_cast<uint32_t>(n / 100000000), low = static_cast<uint32_t>(n % 100000000);
+  d[0] = static_cast<char>('0' + high / 1000000);
+  uint32_t rest = high % 1000000;
+  put_pair(rest / 10000, d + 1), put_pair(rest / 100 % 100, d + 3), put_pair(rest % 100, d + 5);
+  uint32_t upper = low / 10000, lower = low % 10000;
+  put_pair(upper / 100, d + 7), put_pair(upper % 100, d + 9);
+  put_pair(lower / 100, d + 11), put_pair(lower % 100, d + 13);
 }
 
-// The digits of m backwards from end, with a point before the last k.
-static char* lay_out_backwards(uint64_t m, int k, char* end) {
-  char* p = end;
-  int i = 0;
-  for (; i + 2 <= k; i += 2) p = put_pair(m % 100, p), m /= 100;
-  if (i < k) *--p = char('0' + m % 10), m /= 10;
-  if (k > 0) *--p = '.';
-  for (; m >= 100; m /= 100) p = put_pair(m % 100, p);
-  if (m >= 10) return put_pair(m, p);
-  *--p = char('0' + m);
-  return p;
+// The text ends at end: its trailing zeros go, eight at once where there
+// are eight, and then a point that is left last. A point or a first digit
+// that is no zero comes before them, so no whole digit is taken.
+static char* drop_trailing_zeros(char* end) {
+  if (std::memcmp(end - 8, "00000000", 8) == 0) end -= 8;
+  while (end[-1] == '0') end--;
+  return end[-1] == '.' ? end - 1 : end;
 }
 
-// m loses its trailing zeros, eight, four, two and one at a time, but never
-// more than k of them (at most 15 in all); returns the decimals left.
-static int drop_trailing_zeros(uint64_t* m, int k) {
-  if (k >= 8 && *m % 100000000 == 0) *m /= 100000000, k -= 8;
-  if (k >= 4 && *m % 10000 == 0) *m /= 10000, k -= 4;
-  if (k >= 2 && *m % 100 == 0) *m /= 100, k -= 2;
-  if (k >= 1 && *m % 10 == 0) *m /= 10, k -= 1;
-  return k;
-}
-
-// Kept out of line, so that a known text is copied without the register
-// saves the digit work needs.
-[[gnu::noinline]] static size_t format_fixed(double v, char* out) {
+// All 15 digits are laid out, with the point after the first X + 1 of them
+// or, below 1, after "0." and -X - 1 zeros, in pieces of a fixed size that
+// write up to kFormatRoom bytes; then the trailing zeros go.
+static_assert(kFormatRoom >= 32, "format_fixed writes its digits in pieces of 16");
+static size_t format_fixed(double v, char* out) {
   double a = std::fabs(v);
   if (!(a >= 1e-4 && a < 1e14)) return 0;
-  int p = 14 - decimal_exponent(a);
-  uint64_t digits = rounded_digits(a, p);
-  int k = drop_trailing_zeros(&digits, p);
-  char text[2 * kFormatRoom];   // laid out to end at kFormatRoom, copied whole
-  char* start = lay_out_backwards(digits, k, text + kFormatRoom);
-  if (v < 0) *--start = '-';
-  std::memcpy(out, start, kFormatRoom);
-  return static_cast<size_t>(text + kFormatRoom - start);
+  int x = decimal_exponent(a);
+  uint64_t n = rounded_digits(a, 14 - x);
+  if (n == 1000000000000000ull) n /= 10, x++;   // rounded up to 10^(X + 1): its digits 1 0 ... 0
+  char digits[32];
+  put_fifteen_digits(n, digits);
+  char* o = out + (v < 0);
+  out[0] = '-';
+  char* end;
+  if (x >= 0) {
+    std::memcpy(o, digits, 16);
+    std::memcpy(o + x + 2, digits + x + 1, 16);
+    o[x + 1] = '.';
+    end = o + 16;
+  } else {
+    std::memcpy(o, "0.000000", 8);
+    std::memcpy(o + 1 - x, digits, 16);
+    end = o + 1 - x + 15;
+  }
+  return static_cast<size_t>(drop_trailing_zeros(end) - out);
 }
 
 // Zero has a path of its own: it is common (a radius ratio's 0 and 1, an
@@ -363,12 +447,25 @@ size_t format_g15(double v, char* out) {
     std::memcpy(out, zero, 2);
     return zero[1] ? 2 : 1;
   }
-  const KnownText* known = known_slot(bits_of(v));
-  if (known->len > 0 && known->bits == bits_of(v)) {
-    std::memcpy(out, known->text, kKnownRoom);
-    return known->len;
-  }
   if (size_t n = format_fixed(v, out)) return n;
   auto r = std::to_chars(out, out + kFormatRoom, v, std::chars_format::general, 15);
   return static_cast<size_t>(r.ptr - out);
+}
+
+// In the fixed range the printed text is N / 10^p exactly (its trailing
+// zeros change nothing), and with both exact doubles their quotient is the
+// correctly rounded value that reading the text gives.
+double printed_value(double v) {
+  double a = std::fabs(v);
+  if (!(a >= 1e-4 && a < 1e14)) {
+    char text[kFormatRoom + kReadAhead];
+    text[format_g15(v, text)] = '\0';
+    double read = v;
+    double* const field[] = {&read};
+    scan_doubles(text, field, 1);
+    return read;
+  }
+  int p = 14 - decimal_exponent(a);
+  double w = static_cast<double>(rounded_digits(a, p)) / kPowersOfTen[p];
+  return v < 0 ? -w : w;
 }

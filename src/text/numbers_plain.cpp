@@ -5,7 +5,9 @@
 
 #include "text.h"
 
-int scan_doubles(const char* s, double* const fields[], int n) {
+// No text is kept: every number is printed afresh by snprintf.
+int scan_doubles(const char* s, double* const fields[], int n, ReadTexts* read) {
+  if (read) read->count = 0;
   for (int k = 0; k < n; k++) {
     int used = 0;
     if (std::sscanf(s, "%lg%n", fields[k], &used) != 1) return k;
@@ -33,4 +35,12 @@ bool scan_int(const char* s, int base, long long* v) {
 
 size_t format_g15(double v, char* out) {
   return static_cast<size_t>(std::snprintf(out, kFormatRoom, "%.15g", v));
+}
+
+double printed_value(double v) {
+  char text[kFormatRoom];
+  std::snprintf(text, sizeof text, "%.15g", v);
+  double read = v;
+  std::sscanf(text, "%lg", &read);
+  return read;
 }

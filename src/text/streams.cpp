@@ -9,6 +9,10 @@
 
 #include "text.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -56,7 +60,7 @@ bool open_text_in(TextIn* in, const char* name) {
 static bool refill(TextIn* in) {
   if (in->at_end) return false;
   in->pos = 0;
-  in->fill = std::fread(in->buf, 1, sizeof in->buf, in->fp);
+  in->fill = std::fread(in->buf, 1, kIoBuffer, in->fp);
   if (in->fill == 0) {
     in->at_end = true;
     in->failed = std::ferror(in->fp) != 0;
@@ -114,41 +118,78 @@ static int take_line(TextIn* in, char* text, size_t* len) {
   return kReadLine;
 }
 
-// A plain line whole in the buffer is copied in one piece.
+// The first CR or LF in p .. end, or end. With SSE2 (every x86 build has
+// it) sixteen bytes are looked at a step; the buffer's room to read ahead
+// holds what a step reads past end, and the bits for those bytes (which
+// may never have been written) are cleared before anything is decided.
+#ifdef __SSE2__
+static unsigned line_breaks(const char* p) {   // a bit for each CR or LF in p .. p + 15
+  __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\n')));
+  return static_cast<unsigned>(_mm_movemask_epi8(breaks));
+}
+
+static const char* first_line_break(const char* p, const char* end) {
+  for (; end - p >= 16; p += 16) {
+    if (unsigned mask = line_breaks(p)) return p + __builtin_ctz(mask);
+  }
+  if (p == end) return end;
+  unsigned mask = line_breaks(p) & ((1u << (end - p)) - 1);
+  return mask ? p + __builtin_ctz(mask) : end;
+}
+#else
+static const char* first_line_break(const char* p, const char* end) {
+  while (p < end && *p != '\r' && *p != '\n') p++;
+  return p;
+}
+#endif
+static_assert(16 <= kReadAhead, "first_line_break reads sixteen bytes a step");
+
+// The plain line at the stream's position: its length with CR LF, or 0 when
+// the buffer does not hold it whole or it is not plain. One search finds
+// its end: the first CR or LF in it is the CR of its CR LF.
+static size_t plain_line_length(const TextIn* in) {
+  const char* p = in->buf + in->pos;
+  const char* end = in->buf + in->fill;
+  const char* cr = first_line_break(p, end);
+  if (end - cr < 2 || cr[0] != '\r' || cr[1] != '\n' || cr + 1 - p > static_cast<ptrdiff_t>(kLineMax)) return 0;
+  return static_cast<size_t>(cr + 2 - p);
+}
+
+// A plain line whole in the buffer is read where it stands: its CR becomes
+// the '\n' and its LF the NUL.
 int read_line(TextIn* in, Line* line) {
-  const char* text;
-  size_t len;
-  if (take_plain_line(in, &text, &len)) {
-    set_plain_line(line, text, len);
+  if (size_t len = plain_line_length(in)) {
+    char* text = in->buf + in->pos;
+    text[len - 2] = '\n', text[len - 1] = '\0';
+    line->text = text, line->len = len - 1;
+    in->pos += len;
     return kReadLine;
   }
-  int r = take_line(in, line->text, &line->len);
-  if (r == kReadLine) line->text[line->len++] = '\n';
-  line->text[line->len] = '\0';
+  line->text = line->own;
+  int r = take_line(in, line->own, &line->len);
+  if (r == kReadLine) line->own[line->len++] = '\n';
+  line->own[line->len] = '\0';
   return r;
 }
 
 bool take_plain_line(TextIn* in, const char** text, size_t* len) {
-  const char* p = in->buf + in->pos;
-  size_t avail = in->fill - in->pos;
-  const char* lf = static_cast<const char*>(std::memchr(p, '\n', avail));
-  if (!lf || lf == p || lf - p > static_cast<ptrdiff_t>(kLineMax)) return false;
-  const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(lf - p)));
-  if (cr != lf - 1) return false;
-  *text = p, *len = static_cast<size_t>(lf + 1 - p);
-  in->pos += *len;
+  size_t n = plain_line_length(in);
+  if (n == 0) return false;
+  *text = in->buf + in->pos, *len = n;
+  in->pos += n;
   return true;
 }
 
 void set_plain_line(Line* to, const char* text, size_t len) {
-  std::memcpy(to->text, text, len - 2);
-  to->text[len - 2] = '\n', to->text[len - 1] = '\0';
-  to->len = len - 1;
+  std::memcpy(to->own, text, len - 2);
+  to->own[len - 2] = '\n', to->own[len - 1] = '\0';
+  to->text = to->own, to->len = len - 1;
 }
 
 void copy_line(Line* to, const Line* from) {
-  std::memcpy(to->text, from->text, from->len + 1);
-  to->len = from->len;
+  std::memcpy(to->own, from->text, from->len + 1);
+  to->text = to->own, to->len = from->len;
 }
 
 int skip_line(TextIn* in) {
@@ -322,8 +363,20 @@ void put_text(TextOut* out, const char* s) {
   }
 }
 
+// The line's one LF is its last byte.
 void put_line(TextOut* out, const Line* line) {
-  put_bytes(out, line->text, line->len);
+  size_t n = line->len;
+  if (n == 0) return;
+  if (line->text[n - 1] != '\n') return put_bytes(out, line->text, n);
+  if (sizeof out->buf - out->fill > n) {
+    char* to = out->buf + out->fill;
+    std::memcpy(to, line->text, n - 1);
+    to[n - 1] = '\r', to[n] = '\n';
+    out->fill += n + 1;
+    return;
+  }
+  put_raw(out, line->text, n - 1);
+  put_raw(out, "\r\n", 2);
 }
 
 void put_int(TextOut* out, long long v) {
@@ -340,17 +393,54 @@ void put_hex(TextOut* out, long long v) {
   put_raw(out, digits, static_cast<size_t>(r.ptr - digits));
 }
 
-// Formatted straight into the buffer, which keeps room for the longest text.
-void put_coords(TextOut* out, const double* v, int n) {
+// Where read holds v among its numbers, looked for first in the same place
+// (a figure written back), then among the others (a piece that keeps an
+// end); count if nowhere.
+static int place_read(const ReadTexts* read, int count, uint64_t bits, int k) {
+  if (k < count && read->bits[k] == bits) return k;
+  int j = 0;
+  while (j < count && read->bits[j] != bits) j++;
+  return j;
+}
+
+// A text read, copied in two pieces of kFormatRoom / 2 that may overlap:
+// the line it stands in has kReadAhead bytes of room after it, and it is
+// no longer than what format_g15 writes.
+static_assert(kFormatRoom / 2 <= kReadAhead, "a text read is copied in pieces of kFormatRoom / 2");
+static void copy_text_read(char* to, const char* from, size_t len) {
+  constexpr size_t kPiece = kFormatRoom / 2;
+  std::memcpy(to, from, kPiece);
+  if (len > kPiece) std::memcpy(to + len - kPiece, from + len - kPiece, kPiece);
+}
+
+// Written straight into the buffer, which is emptied whenever it has not
+// room left for the longest number (or the kind's next byte, or the line
+// end); bytes past what is written are scratch.
+void put_record(TextOut* out, const char* kind, const double* v, int n, const ReadTexts* read) {
   constexpr size_t kPadding = 16;
-  for (int k = 0; k < n; k++) {
-    if (sizeof out->buf - out->fill < 1 + kFormatRoom + kPadding) flush_buffer(out);
-    char* text = out->buf + out->fill;
-    *text++ = ' ';
-    size_t len = format_g15(v[k], text);
-    std::memcpy(text + len, "                ", kPadding);   // to 15 columns; bytes past fill are scratch
-    out->fill += 1 + (len < 15 ? 15 : len);
+  constexpr size_t kNumberRoom = 1 + kFormatRoom + kPadding;
+  char* o = out->buf + out->fill;
+  char* const last = out->buf + sizeof out->buf - kNumberRoom;   // where a number may start
+  for (; *kind; kind++) {
+    if (o > last) out->fill = static_cast<size_t>(o - out->buf), flush_buffer(out), o = out->buf;
+    *o++ = *kind;
   }
+  int count = read ? read->count : 0;
+  for (int k = 0; k < n; k++) {
+    if (o > last) out->fill = static_cast<size_t>(o - out->buf), flush_buffer(out), o = out->buf;
+    *o++ = ' ';
+    uint64_t bits;
+    std::memcpy(&bits, &v[k], sizeof bits);
+    int j = place_read(read, count, bits, k);
+    size_t len = j < count ? read->len[j] : 0;
+    if (len > 0) copy_text_read(o, read->text[j], len);
+    else len = format_g15(v[k], o);
+    std::memcpy(o + len, "                ", kPadding);   // to 15 columns
+    o += len < 15 ? 15 : len;
+  }
+  if (o > last) out->fill = static_cast<size_t>(o - out->buf), flush_buffer(out), o = out->buf;
+  o[0] = '\r', o[1] = '\n';
+  out->fill = static_cast<size_t>(o + 2 - out->buf);
 }
 
 bool close_text_out(TextOut* out) {
