@@ -84,8 +84,8 @@ static double area_of(const clip::Pieces& t) {
 // left, together covering the outline less its holes.
 TEST(Triangulate, OutlinesWithHolesGiveAtMostVMinusTwoPlusTwoHTriangles) {
   static clip::Pieces t;
-  clip::size_tables(&work, 8, true);
-  clip::size_pieces(work, &t);
+  clip::size_triangulation(&work, 64);
+  clip::size_pieces_for(64, &t);
   const std::vector<Point> outer = {{0, 0}, {30, 0}, {30, 30}, {0, 30}};
   const std::vector<Point> hole1 = {{5, 5}, {5, 10}, {10, 10}, {10, 5}};        // clockwise
   const std::vector<Point> hole2 = {{20, 20}, {20, 25}, {22, 27}, {25, 25}, {25, 20}};
@@ -106,18 +106,33 @@ TEST(Triangulate, OutlinesWithHolesGiveAtMostVMinusTwoPlusTwoHTriangles) {
 
 static clip::Point as_is(clip::Point p) { return p; }
 
+// The outline of one ring as a cut takes it.
+static clip::Outline outline_of(const std::vector<Point>& ring, bool simple) {
+  clip::Outline outline;
+  const int first[] = {0, static_cast<int>(ring.size())};
+  clip::take_rings(ring.data(), first, 1, simple, &outline);
+  return outline;
+}
+
+// The solid cut by the whole ring, its reference point placed beside the
+// solid and its side counted by a ray.
+static bool cut_by(const clip::Outline& outline, const Point* solid, int n, double tolerance, bool inside,
+                   clip::Pieces* out, bool* whole) {
+  clip::Polygon polygon = clip::polygon_of(outline, tolerance);
+  if (!clip::place_reference(solid, n, outline, 0.5, &polygon.reference)) return false;
+  polygon.reference_inside = clip::count_outline_crossings(outline, polygon.reference) % 2 == 1;
+  return clip::cut_polygon(&work, solid, n, polygon, inside, as_is, out, whole);
+}
+
 // The two parts of a solid tile it, on a polygon whose edges cross.
 TEST(CutPolygon, InsideAndOutsideTileTheSolidAcrossCrossingEdges) {
   static clip::Pieces in, out;
-  clip::size_tables(&work, 4, false);
-  clip::size_pieces(work, &in), clip::size_pieces(work, &out);
-  const Point bow_tie[] = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
+  const clip::Outline tie = outline_of({{0, 0}, {10, 10}, {10, 0}, {0, 10}}, false);
   const Point wall[] = {{-2, 4}, {12, 4}, {12, 6}, {-2, 6}};
-  const clip::Polygon tie = {bow_tie, 4, false};
   bool whole = true;
-  ASSERT_TRUE(clip::cut_polygon(&work, wall, 4, tie, true, as_is, &in, &whole));
+  ASSERT_TRUE(cut_by(tie, wall, 4, 0, true, &in, &whole));
   EXPECT_FALSE(whole);
-  ASSERT_TRUE(clip::cut_polygon(&work, wall, 4, tie, false, as_is, &out, &whole));
+  ASSERT_TRUE(cut_by(tie, wall, 4, 0, false, &out, &whole));
   EXPECT_FALSE(whole);
   EXPECT_DOUBLE_EQ(area_of(in) + area_of(out), 28);
   // Each lobe of the tie holds 4.5 of the band below its tip and 4.5 above.
@@ -129,11 +144,9 @@ TEST(CutPolygon, InsideAndOutsideTileTheSolidAcrossCrossingEdges) {
 // corner near a solid edge is led into that edge. Farther than the
 // tolerance nothing moves.
 TEST(SnapTogether, LeadsCornersWithinTheToleranceIntoTheOtherOutline) {
-  const Point square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-  const clip::Polygon polygon = {square, 4, true};
+  const clip::Outline square = outline_of({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+  const clip::Polygon polygon = clip::polygon_of(square, 0.01);
   static clip::Snapped snapped;
-  clip::size_tables(&work, 4, true);
-  clip::size_snapped(4, &snapped);
   struct Case {
     std::vector<Point> solid, want_solid, want_polygon;
   };
@@ -155,7 +168,7 @@ TEST(SnapTogether, LeadsCornersWithinTheToleranceIntoTheOtherOutline) {
   for (const Case& c : cases) {
     ASSERT_TRUE(clip::snap_together(&work, c.solid.data(), static_cast<int>(c.solid.size()), polygon, 0.01, &snapped));
     std::vector<Point> solid(snapped.solid.begin(), snapped.solid.begin() + snapped.solid_count);
-    std::vector<Point> ring(snapped.polygon.begin(), snapped.polygon.begin() + snapped.polygon_count);
+    const clip::Outline& edges = snapped.outline;
     auto same = [](const std::vector<Point>& a, const std::vector<Point>& b) {
       if (a.size() != b.size()) return false;
       for (size_t i = 0; i < a.size(); i++) {
@@ -164,33 +177,40 @@ TEST(SnapTogether, LeadsCornersWithinTheToleranceIntoTheOtherOutline) {
       return true;
     };
     EXPECT_TRUE(same(solid, c.want_solid)) << c.solid[0].x << " " << c.solid[0].y;
-    EXPECT_TRUE(same(ring, c.want_polygon)) << c.solid[0].x << " " << c.solid[0].y;
-    EXPECT_EQ(snapped.polygon_moved, ring.size() != 4);
+    // The edges run round the ring wanted, one after the other; those that
+    // took a corner of the solid may meet others.
+    const size_t n = c.want_polygon.size();
+    ASSERT_EQ(static_cast<size_t>(edges.count), n) << c.solid[0].x << " " << c.solid[0].y;
+    for (size_t i = 0; i < n; i++) {
+      EXPECT_TRUE(same({edges.from[i], edges.to[i]}, {c.want_polygon[i], c.want_polygon[(i + 1) % n]})) << i;
+    }
+    EXPECT_EQ(snapped.polygon_moved, n != 4);
+    bool any_meets = false;
+    for (size_t i = 0; i < n; i++) any_meets = any_meets || edges.may_meet[i];
+    EXPECT_EQ(any_meets, n != 4);
   }
   // A solid whose corners all snap onto one corner has no area left.
   const Point speck[] = {{10.001, 10}, {10, 10.001}, {10.002, 10.002}};
   EXPECT_FALSE(clip::snap_together(&work, speck, 3, polygon, 0.01, &snapped));
 }
 
-// A polygon with far more crossings than the tables were sized for (they
-// hold a simple polygon's): the cut is refused, never written past them (the
-// sanitizer build checks every access).
+// A polygon with far more crossings than the tables may grow to hold: the
+// cut is refused, never written past them (the sanitizer build checks every
+// access); with room to grow it is made.
 TEST(CutPolygon, RefusesACutThatDoesNotFitTheTables) {
   static clip::Pieces in;
-  clip::size_tables(&work, 99, true);
-  clip::size_pieces(work, &in);
   std::vector<Point> star;
   for (int i = 0; i < 99; i++) {
     double a = 2 * 3.14159265358979 * ((i * 49) % 99) / 99;
     star.push_back({50 + 40 * std::cos(a), 50 + 40 * std::sin(a)});
   }
   const Point floor[] = {{-100, -100}, {200, -100}, {200, 200}, {-100, 200}};
-  const clip::Polygon polygon = {star.data(), 99, false};
+  const clip::Outline polygon = outline_of(star, false);
   bool whole = false;
-  EXPECT_FALSE(clip::cut_polygon(&work, floor, 4, polygon, true, as_is, &in, &whole));
-  clip::size_tables(&work, 99, false);
-  clip::size_pieces(work, &in);
-  ASSERT_TRUE(clip::cut_polygon(&work, floor, 4, polygon, true, as_is, &in, &whole));
+  work.cut.most_entries = 2000;   // far below the star's crossings
+  EXPECT_FALSE(cut_by(polygon, floor, 4, 0, true, &in, &whole));
+  work.cut.most_entries = clip::kMostTableEntries;
+  ASSERT_TRUE(cut_by(polygon, floor, 4, 0, true, &in, &whole));
   EXPECT_GT(area_of(in), 0);
 }
 
@@ -200,17 +220,75 @@ TEST(CutPolygon, RefusesACutThatDoesNotFitTheTables) {
 // quadrilateral; without a tolerance the clicked points stay corners.
 TEST(CutPolygon, DropsPolygonCornersOnAStraightRun) {
   static clip::Pieces in;
-  clip::size_tables(&work, 8, true);
-  clip::size_pieces(work, &in);
-  const Point clicked[] = {{0, 0}, {2, 0}, {4, 0.001}, {6, 0}, {8, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const clip::Outline clicked = outline_of({{0, 0}, {2, 0}, {4, 0.001}, {6, 0}, {8, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
   const Point floor[] = {{-10, -10}, {20, -10}, {20, 20}, {-10, 20}};
   bool whole = false;
-  clip::Polygon polygon = {clicked, 8, true, 0.01};
-  ASSERT_TRUE(clip::cut_polygon(&work, floor, 4, polygon, true, as_is, &in, &whole));
+  ASSERT_TRUE(cut_by(clicked, floor, 4, 0.01, true, &in, &whole));
   EXPECT_EQ(in.count, 1);
   EXPECT_EQ(in.t[0].count, 4);
   EXPECT_DOUBLE_EQ(area_of(in), 100);
-  polygon.tolerance = 0;
-  ASSERT_TRUE(clip::cut_polygon(&work, floor, 4, polygon, true, as_is, &in, &whole));
+  ASSERT_TRUE(cut_by(clicked, floor, 4, 0, true, &in, &whole));
   EXPECT_GT(in.count, 1);
+}
+
+// Sides counted from the reference point (0.5, 0.5), the corner of the
+// square's box widened by 0.5, where a fragment's midpoint (3, 3) lies on
+// an edge whose line runs through the reference point (either way along
+// it) or square to the line from it: the triangle's area, 2, is inside and
+// the rest of the square, 14, outside, whichever way the triangle turns.
+TEST(CutPolygon, SidesFromTheReferencePointWhereItsLineRunsAlongOrAcrossAnEdge) {
+  static clip::Pieces in, out;
+  const Point square[] = {{1, 1}, {5, 1}, {5, 5}, {1, 5}};
+  const std::vector<std::vector<Point>> triangles = {
+      {{2, 2}, {4, 4}, {2, 4}}, {{2, 4}, {4, 4}, {2, 2}},   // an edge on the line y = x
+      {{4, 2}, {4, 4}, {2, 4}}, {{2, 4}, {4, 4}, {4, 2}},   // an edge square to it
+  };
+  for (const auto& triangle : triangles) {
+    const clip::Outline outline = outline_of(triangle, true);
+    bool whole = true;
+    ASSERT_TRUE(cut_by(outline, square, 4, 0, true, &in, &whole));
+    ASSERT_TRUE(cut_by(outline, square, 4, 0, false, &out, &whole));
+    EXPECT_DOUBLE_EQ(area_of(in), 2) << triangle[0].x << " " << triangle[0].y;
+    EXPECT_DOUBLE_EQ(area_of(out), 14) << triangle[0].x << " " << triangle[0].y;
+  }
+}
+
+// A room with a column, and a ring far away: the cut given only the edges
+// near the solid and the side of its reference point (counted over every
+// edge) gives the pieces of the cut given all of them.
+TEST(CutPolygon, EdgesNearTheSolidAndTheReferenceSideGiveTheWholeOutlinesCut) {
+  static clip::Pieces all, near;
+  const Point rings[] = {{0, 0}, {30, 0}, {30, 30}, {0, 30}, {10, 10}, {20, 10}, {20, 20}, {10, 20},
+                         {100, 0}, {110, 0}, {110, 10}, {100, 10}};
+  const int first[] = {0, 4, 8, 12};
+  clip::Outline outline, close;
+  clip::take_rings(rings, first, 3, false, &outline);
+  const Point band[] = {{5, 12}, {25, 12}, {25, 14}, {5, 14}};
+  close.count = 0;
+  for (int i = 0; i < outline.count; i++) {
+    Point a = outline.from[i], b = outline.to[i];
+    if (std::max(a.x, b.x) < 5 - 1 || std::min(a.x, b.x) > 25 + 1 || std::max(a.y, b.y) < 12 - 1 ||
+        std::min(a.y, b.y) > 14 + 1) {
+      continue;
+    }
+    close.from.push_back(a), close.to.push_back(b), close.may_meet.push_back(1), close.count++;
+  }
+  ASSERT_EQ(close.count, 2);   // the column's upright edges: the room's are left out
+  for (bool inside : {true, false}) {
+    bool whole = true;
+    ASSERT_TRUE(cut_by(outline, band, 4, 0, inside, &all, &whole));
+    clip::Polygon polygon = clip::polygon_of(close, 0);
+    ASSERT_TRUE(clip::place_reference(band, 4, close, 0.5, &polygon.reference));
+    polygon.reference_inside = clip::count_outline_crossings(outline, polygon.reference) % 2 == 1;
+    ASSERT_TRUE(clip::cut_polygon(&work, band, 4, polygon, inside, as_is, &near, &whole));
+    ASSERT_EQ(near.count, all.count);
+    for (int i = 0; i < all.count; i++) {
+      ASSERT_EQ(near.t[i].count, all.t[i].count);
+      for (int k = 0; k < all.t[i].count; k++) {
+        EXPECT_EQ(near.t[i].p[k].x, all.t[i].p[k].x);
+        EXPECT_EQ(near.t[i].p[k].y, all.t[i].p[k].y);
+      }
+    }
+    EXPECT_DOUBLE_EQ(area_of(near), 20);   // the band in the room but not in the column, and in the column
+  }
 }

@@ -5,14 +5,18 @@
 // asked for are kept, turned so that the part lies on their left, and linked
 // into closed loops.
 //
-// p's area is given by the even-odd rule, so its edges may cross each other:
-// they are split where they do, as far as they come near s. Which fragments
+// p is given as the edges of its outline near s, of any number of rings, and
+// its area by the even-odd rule, so its edges may cross each other: those
+// that may are split where they do, as far as they come near s. Which side
+// of p a point lies on is counted from p's reference point. Which fragments
 // bound the part, with Q the part of the plane asked for (inside p, or
 // outside it) and s taken counter-clockwise, its area on its edges' left:
 // - a fragment of s bounds the part when its midpoint lies in Q;
 // - a fragment of p bounds it when its midpoint lies inside s; it is turned
 //   so that Q lies on its left (which side of an edge of p is inside can
-//   change where other edges cross it, so it is asked of each fragment);
+//   change where other edges cross it, so it is asked of each fragment of
+//   an edge that may meet others, and once along a run of edges that meet
+//   none);
 // - where an edge of s runs along an edge of p, the fragment of s stands for
 //   both: it bounds the part when Q lies on its left as well (both areas lie
 //   on the same side), and not when Q lies on its right (the areas only
@@ -25,72 +29,152 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "clip.h"
 
 namespace clip {
 
-
-static int table_room(int64_t entries) {
-  return static_cast<int>(std::min<int64_t>(std::max<int64_t>(entries, 1), kMostTableEntries));
+void take_rings(const Point* ring, const int* first, int rings, bool simple, Outline* out) {
+  int n = first[rings];
+  out->from.resize(n), out->to.resize(n), out->may_meet.resize(n);
+  for (int r = 0; r < rings; r++) {
+    for (int i = first[r]; i < first[r + 1]; i++) {
+      out->from[i] = ring[i];
+      out->to[i] = ring[i + 1 < first[r + 1] ? i + 1 : first[r]];
+      out->may_meet[i] = simple ? 0 : 1;
+    }
+  }
+  out->count = n;
 }
 
-// Each edge of the solid may cross each edge of the polygon. The edges of a
-// simple polygon meet only where neighbours share a corner, each pair
-// offering it again, and the few more that snapping leads a solid's
-// corners into; those of any other may cross for every pair.
-void size_tables(Workspace* w, int polygon_corners, bool polygon_is_simple) {
-  Cut& cut = w->cut;
-  int64_t ns = kMostSolidCorners + std::min(polygon_corners, kMostLedCorners);
-  int64_t np = polygon_corners + kMostSolidCorners;
-  int64_t pairs = ns * np + (polygon_is_simple ? 2 * np : np * (np - 1) / 2);
-  int nodes = table_room(ns + np + pairs), splits = table_room(2 * (ns + np) + 4 * pairs);
-  cut.node.assign(nodes, {0, 0});
-  cut.out_head.assign(nodes, -1);
-  cut.s_node.assign(ns, 0), cut.turned.assign(ns, {0, 0});
-  cut.p_node.assign(np, 0), cut.near.assign(np, 0);
-  cut.split.assign(splits, {0, 0, 0});
-  cut.along_s.assign(table_room(ns * np), 0), cut.along_p.assign(table_room(ns * np), 0);
-  cut.from.assign(splits, 0), cut.to.assign(splits, 0), cut.next_out.assign(splits, 0);
-  cut.used.assign(splits, false);
-  w->loops.first.assign(splits + 1, 0);
-  w->loops.corner.assign(splits, {0, 0});
-  w->straight.first.assign(splits + 1, 0);
-  w->straight.corner.assign(splits, {0, 0});
-  size_triangulation(w, splits);
-  size_snap(w, polygon_corners);
+Polygon polygon_of(const Outline& outline, double tolerance) {
+  Polygon p;
+  p.from = outline.from.data(), p.to = outline.to.data(), p.may_meet = outline.may_meet.data();
+  p.count = outline.count;
+  p.reference = {0, 0}, p.reference_inside = false;
+  p.tolerance = tolerance;
+  return p;
 }
 
-// A loop corner is a kept fragment's start, and every loop has three
-// fragments or more: so at most one piece a corner, and two for each hole.
-void size_pieces(const Workspace& w, Pieces* pieces) {
-  pieces->count = 0;
-  pieces->t.assign(w.cut.from.size() + 2 * (w.cut.from.size() / 3 + 1), Piece{});
+static bool is_on_segment(Point a, Point b, Point q) { return orient(a, b, q) == 0 && is_within_span(a, b, q); }
+
+bool place_reference(const Point* s, int ns, const Outline& outline, double margin, Point* reference) {
+  double x0 = s[0].x, x1 = x0, y0 = s[0].y, y1 = y0;
+  for (int i = 1; i < ns; i++) {
+    x0 = std::min(x0, s[i].x), x1 = std::max(x1, s[i].x);
+    y0 = std::min(y0, s[i].y), y1 = std::max(y1, s[i].y);
+  }
+  const Point candidates[] = {{x0 - margin, y0 - margin}, {x1 + margin, y0 - margin},
+                              {x1 + margin, y1 + margin}, {x0 - margin, y1 + margin}};
+  for (Point c : candidates) {
+    bool on_edge = false;
+    for (int i = 0; i < outline.count && !on_edge; i++) on_edge = is_on_segment(outline.from[i], outline.to[i], c);
+    if (!on_edge) return *reference = c, true;
+  }
+  return false;
 }
 
-static bool has_room(Cut& cut, int count, size_t room) {
-  if (static_cast<size_t>(count) < room) return true;
+int count_outline_crossings(const Outline& outline, Point p) {
+  int count = 0;
+  for (int i = 0; i < outline.count; i++) {
+    int c = ray_crossing(outline.from[i], outline.to[i], p);
+    if (c == kOnBoundary) return -1;
+    count += c;
+  }
+  return count;
+}
+
+// ---- Tables ------------------------------------------------------------------------
+
+// Room for entry count of v: the table grows (doubling) up to the cut's cap;
+// a write that finds no room even so marks the cut full.
+template <class T>
+static bool has_room(Cut& cut, int count, std::vector<T>& v) {
+  if (static_cast<size_t>(count) < v.size()) return true;
+  if (count < cut.most_entries) {
+    size_t grown = std::max<size_t>(2 * v.size(), 64);
+    v.resize(std::min<size_t>(std::max<size_t>(grown, count + 1), cut.most_entries));
+    return true;
+  }
   cut.full = true;
   return false;
 }
 
-static int node_at(Cut& cut, Point q) {
-  for (int i = 0; i < cut.node_count; i++) {
-    if (cut.node[i].x == q.x && cut.node[i].y == q.y) return i;
-  }
-  if (!has_room(cut, cut.node_count, cut.node.size())) return 0;
-  assert(cut.node_count < static_cast<int>(cut.node.size()));
-  cut.node[cut.node_count] = q;
-  return cut.node_count++;
+template <class T>
+static void fit(std::vector<T>& v, size_t n) {
+  if (v.size() < n) v.resize(n);
 }
 
-static Point edge_start(Cut& cut, int e) { return e < cut.ns ? cut.s[e] : cut.p[e - cut.ns]; }
-static Point edge_end(Cut& cut, int e) {
-  return e < cut.ns ? cut.s[(e + 1) % cut.ns] : cut.p[(e - cut.ns + 1) % cut.np];
+// ---- Nodes ---------------------------------------------------------------------------
+// The distinct points of a cut, each once by its exact coordinates (0 and -0
+// are one), found through an open hash.
+
+static uint64_t bits_of(double v) {
+  v = v + 0.0;   // -0 becomes 0
+  uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
 }
-static int start_node(Cut& cut, int e) { return e < cut.ns ? cut.s_node[e] : cut.p_node[e - cut.ns]; }
-static int end_node(Cut& cut, int e) {
-  return e < cut.ns ? cut.s_node[(e + 1) % cut.ns] : cut.p_node[(e - cut.ns + 1) % cut.np];
+
+static size_t slot_of(const Cut& cut, Point q) {
+  uint64_t h = bits_of(q.x) * 0x9E3779B97F4A7C15ull ^ bits_of(q.y) * 0xC2B2AE3D27D4EB4Full;
+  h ^= h >> 31;
+  return static_cast<size_t>(h) & (cut.node_slot.size() - 1);
+}
+
+static void hash_node(Cut& cut, int i) {
+  size_t k = slot_of(cut, cut.node[i]);
+  while (cut.node_slot[k] != 0) k = (k + 1) & (cut.node_slot.size() - 1);
+  cut.node_slot[k] = i + 1;
+}
+
+// Keeps the hash at most half full.
+static void fit_hash(Cut& cut) {
+  if (2 * static_cast<size_t>(cut.node_count + 1) <= cut.node_slot.size()) return;
+  cut.node_slot.assign(std::max<size_t>(256, 2 * cut.node_slot.size()), 0);
+  for (int i = 0; i < cut.node_count; i++) hash_node(cut, i);
+}
+
+static void clear_hash(Cut& cut) {
+  if (cut.node_slot.empty()) cut.node_slot.assign(256, 0);
+  for (int i = 0; i < cut.node_count; i++) {
+    size_t k = slot_of(cut, cut.node[i]);
+    while (cut.node_slot[k] != i + 1) k = (k + 1) & (cut.node_slot.size() - 1);
+    cut.node_slot[k] = 0;
+  }
+  cut.node_count = 0;
+}
+
+static int find_node(const Cut& cut, Point q) {
+  for (size_t k = slot_of(cut, q);; k = (k + 1) & (cut.node_slot.size() - 1)) {
+    int i = cut.node_slot[k] - 1;
+    if (i < 0) return -1;
+    if (cut.node[i].x == q.x && cut.node[i].y == q.y) return i;
+  }
+}
+
+static int node_at(Cut& cut, Point q, uint8_t role) {
+  int i = find_node(cut, q);
+  if (i < 0) {
+    if (!has_room(cut, cut.node_count, cut.node)) return 0;
+    fit(cut.node_role, cut.node.size()), fit(cut.out_head, cut.node.size());
+    fit_hash(cut);
+    i = cut.node_count++;
+    cut.node[i] = q, cut.node_role[i] = 0;
+    hash_node(cut, i);
+  }
+  cut.node_role[i] |= role;
+  return i;
+}
+
+// ---- Edges and their splits ------------------------------------------------------------
+
+static Point edge_start(const Cut& cut, int e) { return e < cut.ns ? cut.s[e] : cut.p_from[e - cut.ns]; }
+static Point edge_end(const Cut& cut, int e) { return e < cut.ns ? cut.s[(e + 1) % cut.ns] : cut.p_to[e - cut.ns]; }
+static int start_node(const Cut& cut, int e) { return e < cut.ns ? cut.s_node[e] : cut.p_from_node[e - cut.ns]; }
+static int end_node(const Cut& cut, int e) {
+  return e < cut.ns ? cut.s_node[(e + 1) % cut.ns] : cut.p_to_node[e - cut.ns];
 }
 
 static void add_split(Cut& cut, int e, int node) {
@@ -98,8 +182,7 @@ static void add_split(Cut& cut, int e, int node) {
   double t = (q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y);
   if (node == start_node(cut, e)) t = -HUGE_VAL;
   if (node == end_node(cut, e)) t = HUGE_VAL;
-  if (!has_room(cut, cut.split_count, cut.split.size())) return;
-  assert(cut.split_count < static_cast<int>(cut.split.size()));
+  if (!has_room(cut, cut.split_count, cut.split)) return;
   cut.split[cut.split_count++] = {e, t, node};
 }
 
@@ -130,8 +213,8 @@ static bool meet_edges(Cut& cut, int es, int ep) {
   if (!do_boxes_meet(a, b, c, d)) return true;
   int o1 = orient(a, b, c), o2 = orient(a, b, d);
   if (o1 == 0 && o2 == 0) {
-    if (es < cut.ns && has_room(cut, cut.along_count, cut.along_s.size())) {
-      assert(cut.along_count < static_cast<int>(cut.along_s.size()));
+    if (es < cut.ns && has_room(cut, cut.along_count, cut.along_s)) {
+      fit(cut.along_p, cut.along_s.size());
       cut.along_s[cut.along_count] = es, cut.along_p[cut.along_count++] = ep;
     }
     if (is_within_span(a, b, c)) add_split(cut, es, start_node(cut, ep));
@@ -154,41 +237,132 @@ static bool meet_edges(Cut& cut, int es, int ep) {
   Point q = on_level_or_upright(c, d, {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
   q = cut.place(q);
   if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
-  int node = node_at(cut, q);
+  int node = node_at(cut, q, 0);
   add_split(cut, es, node);
   add_split(cut, ep, node);
   return true;
 }
 
-// Edges of p that cross each other within reach of s are split there too:
-// only fragments inside s are ever kept.
-static bool split_crossing_edges(Cut& cut) {
-  double x0 = cut.s[0].x, x1 = x0, y0 = cut.s[0].y, y1 = y0;
+// The box of s.
+static void solid_box(const Cut& cut, Point* low, Point* high) {
+  *low = *high = cut.s[0];
   for (int i = 1; i < cut.ns; i++) {
-    x0 = std::min(x0, cut.s[i].x), x1 = std::max(x1, cut.s[i].x);
-    y0 = std::min(y0, cut.s[i].y), y1 = std::max(y1, cut.s[i].y);
+    low->x = std::min(low->x, cut.s[i].x), high->x = std::max(high->x, cut.s[i].x);
+    low->y = std::min(low->y, cut.s[i].y), high->y = std::max(high->y, cut.s[i].y);
   }
-  int n = 0;
-  assert(cut.np <= static_cast<int>(cut.near.size()));
+}
+
+// Edges of p that may meet others are split where they do, as far as they
+// come near s (only fragments inside s are ever kept): each against every
+// edge of p near s. An edge found meeting one may meet others, and is asked
+// about as such from then on. Two edges that may not meet others meet at
+// most at the corner they share as neighbours.
+static bool split_meeting_edges(Cut& cut) {
+  Point low, high;
+  solid_box(cut, &low, &high);
+  int n = 0, m = 0;
   for (int k = 0; k < cut.np; k++) {
-    if (do_boxes_meet(edge_start(cut, cut.ns + k), edge_end(cut, cut.ns + k), {x0, y0}, {x1, y1})) cut.near[n++] = cut.ns + k;
+    if (!do_boxes_meet(cut.p_from[k], cut.p_to[k], low, high)) continue;
+    cut.near[n++] = k;
+    if (cut.p_may_meet[k]) cut.meeting[m++] = k;
   }
-  for (int i = 0; i < n; i++) {
-    for (int j = i + 1; j < n; j++) {
-      if (!meet_edges(cut, cut.near[i], cut.near[j])) return false;
+  for (int i = 0; i < m; i++) {
+    int f = cut.meeting[i];
+    for (int j = 0; j < n; j++) {
+      int g = cut.near[j];
+      if (g == f || (cut.p_may_meet[g] && g < f)) continue;
+      int before = cut.split_count;
+      if (!meet_edges(cut, cut.ns + std::min(f, g), cut.ns + std::max(f, g))) return false;
+      if (cut.split_count > before) cut.p_meets[f] = cut.p_meets[g] = 1;
     }
   }
   return true;
 }
 
-static bool is_on_edge(Cut& cut, int e, Point q) {
-  Point a = edge_start(cut, e), b = edge_end(cut, e);
-  return orient(a, b, q) == 0 && is_within_span(a, b, q);
+static bool is_on_edge(const Cut& cut, int e, Point q) { return is_on_segment(edge_start(cut, e), edge_end(cut, e), q); }
+
+// ---- Sides -----------------------------------------------------------------------------
+// Which side of p a point lies on is worked out from the reference point R,
+// whose side is known: the segment from R to the point lies in the box of s
+// widened, which every edge that it could cross meets, so the edges given
+// suffice. An edge counts when its ends lie on different sides of the
+// segment's line and its line separates R from the point. A corner on the
+// segment's line counts as lying on its right (or, with line_left, its
+// left), as if the segment were moved off the line by a hair to that side:
+// so a segment through a corner counts it once, or not at all, or twice
+// where the outline only touches the segment.
+
+// The crossings of the segment R-m with p's edges other than skip; *on_edge
+// when m lies on one of them.
+static int crossings_to(const Cut& cut, Point m, int skip, bool line_left, bool* on_edge) {
+  Point r = cut.reference;
+  int count = 0;
+  *on_edge = false;
+  for (int k = 0; k < cut.np; k++) {
+    Point a = cut.p_from[k], b = cut.p_to[k];
+    if (k == skip || !do_boxes_meet(a, b, r, m)) continue;
+    int om = orient(a, b, m);
+    if (om == 0 && is_within_span(a, b, m)) return *on_edge = true, 0;
+    int sa = orient(r, m, a), sb = orient(r, m, b);
+    bool a_left = line_left ? sa >= 0 : sa > 0, b_left = line_left ? sb >= 0 : sb > 0;
+    if (a_left != b_left && orient(a, b, r) * om < 0) count++;
+  }
+  return count;
+}
+
+// Where m lies against p, by the even-odd rule.
+static int locate_in_p(const Cut& cut, Point m) {
+  bool on_edge;
+  int count = crossings_to(cut, m, -1, false, &on_edge);
+  if (on_edge) return kOnBoundary;
+  return cut.reference_inside != (count % 2 == 1) ? kInside : kOutside;
+}
+
+// Whether the area just to the left of p's edge k, beside m on it (or a
+// rounding off it), lies inside p: kInside or kOutside, kOnBoundary when m
+// lies on another edge. Off the edge's line, it is the side of m itself, or
+// the other one where m lies on the edge's right. On it, the segment from R
+// is taken to end a hair to the edge's left: moved off its line to the side
+// that puts its end there (the side where the edge runs on from m as seen
+// from R), or, running square to the edge, lengthened across it or
+// shortened before it; it crosses the edge itself when R lies on its right.
+static int side_left_of(const Cut& cut, int k, Point m) {
+  Point a = cut.p_from[k], b = cut.p_to[k], r = cut.reference;
+  int om = orient(a, b, m);
+  if (om != 0) {
+    int where = locate_in_p(cut, m);
+    if (where == kOnBoundary || om > 0) return where;
+    return where == kInside ? kOutside : kInside;
+  }
+  if (!is_within_span(a, b, m)) return kOnBoundary;
+  bool line_left = dot_sign(r, m, a, b) < 0, on_edge;
+  int count = crossings_to(cut, m, k, line_left, &on_edge);
+  if (on_edge) return kOnBoundary;
+  bool crosses = orient(a, b, r) < 0;
+  return cut.reference_inside != ((count + crosses) % 2 == 1) ? kInside : kOutside;
+}
+
+// p's edge k meets no other edge but its ring neighbours at their shared
+// corners, so the side on its left is the same all along it, and along its
+// neighbour before it where they meet at a corner that neither shares with
+// any other edge: each such run is asked once.
+static int side_left_along(Cut& cut, int k, Point m) {
+  if (cut.p_meets[k]) return side_left_of(cut, k, m);
+  if (cut.p_left[k] < 0 && k > 0 && !cut.p_meets[k - 1] && cut.p_left[k - 1] >= 0 &&
+      cut.p_to[k - 1].x == cut.p_from[k].x && cut.p_to[k - 1].y == cut.p_from[k].y) {
+    cut.p_left[k] = cut.p_left[k - 1];
+  }
+  if (cut.p_left[k] < 0) {
+    int left = side_left_of(cut, k, m);
+    if (left == kOnBoundary) return left;
+    cut.p_left[k] = static_cast<int8_t>(left);
+  }
+  return cut.p_left[k];
 }
 
 // The edge of the other polygon that the fragment u-v of edge e runs along,
 // or -1.
-static int edge_along(Cut& cut, int e, int u, int v) {
+static int edge_along(const Cut& cut, int e, int u, int v) {
   for (int j = 0; j < cut.along_count; j++) {
     int other = e < cut.ns ? (cut.along_s[j] == e ? cut.along_p[j] : -1)
                            : (cut.along_p[j] == e ? cut.along_s[j] : -1);
@@ -198,8 +372,9 @@ static int edge_along(Cut& cut, int e, int u, int v) {
 }
 
 static void keep_fragment(Cut& cut, int u, int v) {
-  if (!has_room(cut, cut.fragment_count, cut.from.size())) return;
-  assert(cut.fragment_count < static_cast<int>(cut.from.size()));
+  if (!has_room(cut, cut.fragment_count, cut.from)) return;
+  size_t room = cut.from.size();
+  fit(cut.to, room), fit(cut.next_out, room), fit(cut.used, room);
   int f = cut.fragment_count++;
   cut.from[f] = u, cut.to[f] = v, cut.used[f] = false;
   cut.next_out[f] = cut.out_head[u];
@@ -208,11 +383,16 @@ static void keep_fragment(Cut& cut, int u, int v) {
 
 // How many other edges of p run along the fragment u-v of edge e of p. Where
 // p folds back on itself, an even number of edges covers a stretch, and by
-// the even-odd rule they bound nothing there.
-static int count_twins(Cut& cut, int e, int u, int v) {
+// the even-odd rule they bound nothing there. Only edges that may meet
+// others can run along one another.
+static int count_twins(const Cut& cut, int e, int u, int v, int near_count) {
+  if (!cut.p_meets[e - cut.ns]) return 0;
   int twins = 0;
-  for (int k = cut.ns; k < cut.ns + cut.np; k++) {
-    if (k != e && is_on_edge(cut, k, cut.node[u]) && is_on_edge(cut, k, cut.node[v])) twins++;
+  for (int j = 0; j < near_count; j++) {
+    int k = cut.ns + cut.near[j];
+    if (k != e && cut.p_meets[k - cut.ns] && is_on_edge(cut, k, cut.node[u]) && is_on_edge(cut, k, cut.node[v])) {
+      twins++;
+    }
   }
   return twins;
 }
@@ -220,13 +400,13 @@ static int count_twins(Cut& cut, int e, int u, int v) {
 // Whether Q lies on the left of edge e of p beside the point m on it, as the
 // edge runs: kInside, kOutside, or kOnBoundary when that cannot be told.
 static int q_on_left(Cut& cut, int e, Point m) {
-  int left = side_inside_left(cut.p, cut.np, e - cut.ns, m);
+  int left = side_left_along(cut, e - cut.ns, m);
   if (left == kOnBoundary) return kOnBoundary;
   return (left == kInside) == cut.inside ? kInside : kOutside;
 }
 
 // 1 kept, 0 not, -1 the cut is refused (see the head of the file).
-static int judge_fragment(Cut& cut, int e, int u, int v) {
+static int judge_fragment(Cut& cut, int e, int u, int v, int near_count) {
   Point pu = cut.node[u], pv = cut.node[v];
   Point mid = {(pu.x + pv.x) / 2, (pu.y + pv.y) / 2};
   int other = edge_along(cut, e, u, v);
@@ -235,7 +415,7 @@ static int judge_fragment(Cut& cut, int e, int u, int v) {
     int where = locate(cut.s, cut.ns, mid);
     if (where == kOnBoundary) return -1;
     if (where == kOutside) return 0;
-    int twins = count_twins(cut, e, u, v);
+    int twins = count_twins(cut, e, u, v, near_count);
     if (twins % 2 == 1) return 0;
     if (twins > 0) return -1;
     int left = q_on_left(cut, e, mid);
@@ -252,7 +432,7 @@ static int judge_fragment(Cut& cut, int e, int u, int v) {
     if (keep) keep_fragment(cut, u, v);
     return keep ? 1 : 0;
   }
-  int where = locate(cut.p, cut.np, mid);
+  int where = locate_in_p(cut, mid);
   if (where == kOnBoundary) return -1;
   bool keep = (where == kInside) == cut.inside;
   if (keep) keep_fragment(cut, u, v);
@@ -265,12 +445,12 @@ static bool is_split_before(const Split& a, const Split& b) {
   return a.node < b.node;
 }
 
-static bool keep_fragments(Cut& cut) {
+static bool keep_fragments(Cut& cut, int near_count) {
   std::sort(cut.split.begin(), cut.split.begin() + cut.split_count, is_split_before);
   for (int i = 0; i + 1 < cut.split_count; i++) {
     const Split &a = cut.split[i], &b = cut.split[i + 1];
     if (a.edge != b.edge || a.node == b.node) continue;
-    int kept = judge_fragment(cut, a.edge, a.node, b.node);
+    int kept = judge_fragment(cut, a.edge, a.node, b.node, near_count);
     if (kept < 0) return false;
     if (a.edge < cut.ns) cut.s_fragments++, cut.s_fragments_kept += kept;
   }
@@ -280,7 +460,7 @@ static bool keep_fragments(Cut& cut) {
 // Seen from node n, reached from node back: 0 for a turn to the right
 // (clockwise from the way back by less than half a turn), 1 straight on, 2
 // to the left, 3 straight back.
-static int turn_class(Cut& cut, int n, int back, int next) {
+static int turn_class(const Cut& cut, int n, int back, int next) {
   int o = orient(cut.node[n], cut.node[back], cut.node[next]);
   if (o < 0) return 0;
   if (o > 0) return 2;
@@ -293,7 +473,7 @@ static int turn_class(Cut& cut, int n, int back, int next) {
 // loop takes the one that turns furthest to the left, that is the first met
 // turning clockwise from the way back: so the loop goes round one part and
 // never crosses itself.
-static int choose_next(Cut& cut, int n, int back) {
+static int choose_next(const Cut& cut, int n, int back) {
   int best = -1, best_class = 4;
   for (int f = cut.out_head[n]; f >= 0; f = cut.next_out[f]) {
     if (cut.used[f]) continue;
@@ -307,19 +487,20 @@ static int choose_next(Cut& cut, int n, int back) {
 }
 
 // Each loop starts at the first fragment not yet used and ends when it
-// comes back to its first node.
-static bool link_loops(Cut& cut, Loops* loops) {
+// comes back to its first node; roles[i] is the role of loop corner i.
+static bool link_loops(Cut& cut, Loops* loops, std::vector<uint8_t>* roles) {
+  fit(loops->first, cut.fragment_count + 1);
+  fit(loops->corner, cut.fragment_count), fit(*roles, cut.fragment_count);
   loops->count = 0;
   int corners = 0;
   for (int start = 0; start < cut.fragment_count; start++) {
     if (cut.used[start]) continue;
-    assert(loops->count + 1 < static_cast<int>(loops->first.size()));
     loops->first[loops->count++] = corners;
     int f = start;
     for (;;) {
       cut.used[f] = true;
       // Each fragment is used once, so the corners never outnumber them.
-      assert(corners < static_cast<int>(loops->corner.size()));
+      (*roles)[corners] = cut.node_role[cut.from[f]];
       loops->corner[corners++] = cut.node[cut.from[f]];
       if (cut.to[f] == cut.from[start]) break;
       f = choose_next(cut, cut.to[f], cut.from[f]);
@@ -346,18 +527,9 @@ static double loops_area(const Loops& loops, double* magnitude) {
   return sum;
 }
 
-static bool is_corner_of(const Point* ring, int n, Point q) {
-  for (int i = 0; i < n; i++) {
-    if (ring[i].x == q.x && ring[i].y == q.y) return true;
-  }
-  return false;
-}
-
 // A corner of the solid's own outline, which no point of the polygon's
 // boundary was snapped onto: the drawing's shape, kept as it is.
-static bool is_solid_own_corner(Cut& cut, Point q) {
-  return is_corner_of(cut.s, cut.ns, q) && !is_corner_of(cut.p, cut.np, q);
-}
+static bool is_solid_own_corner(uint8_t role) { return role == kSolidCorner; }
 
 // A corner of the polygon on a loop that runs along the polygon's boundary
 // there (neither neighbour is one of the solid's own corners), within the
@@ -366,23 +538,31 @@ static bool is_solid_own_corner(Cut& cut, Point q) {
 // no corner of the part: it goes, and its neighbours are looked at again.
 // The solid's own corners and the crossings stay, so the two parts still
 // share the boundary between them; a triangle keeps its corners.
-static void drop_straight_corners(Cut& cut, const Loops& from, double tolerance, Loops* to) {
+static void drop_straight_corners(const Loops& from, const std::vector<uint8_t>& from_roles, double tolerance,
+                                  Loops* to, std::vector<uint8_t>* roles) {
   double tol2 = tolerance * tolerance;
+  fit(to->first, from.count + 1), fit(to->corner, from.first[from.count]);
+  fit(*roles, from.first[from.count]);
   to->count = 0;
   int corners = 0;
   for (int k = 0; k < from.count; k++) {
     Point* c = to->corner.data() + corners;
+    uint8_t* role = roles->data() + corners;
     int n = from.first[k + 1] - from.first[k];
     std::copy(from.corner.begin() + from.first[k], from.corner.begin() + from.first[k + 1], c);
+    std::copy(from_roles.begin() + from.first[k], from_roles.begin() + from.first[k + 1], role);
     for (int i = 0; n > 3 && i < n;) {
-      Point a = c[(i + n - 1) % n], b = c[i], d = c[(i + 1) % n];
+      int before = (i + n - 1) % n, after = (i + 1) % n;
+      Point a = c[before], b = c[i], d = c[after];
       bool straight = distance2_to_segment(a, d, b, nullptr) < tol2 || (a.x == b.x && a.y == b.y);
-      bool along = is_corner_of(cut.p, cut.np, b) && !is_solid_own_corner(cut, a) && !is_solid_own_corner(cut, d);
+      bool along = (role[i] & kPolygonCorner) && !is_solid_own_corner(role[before]) &&
+                   !is_solid_own_corner(role[after]);
       if (!straight || !along) {
         i++;
         continue;
       }
       std::copy(c + i + 1, c + n, c + i);
+      std::copy(role + i + 1, role + n, role + i);
       n--;
       i = i > 0 ? i - 1 : 0;
     }
@@ -395,45 +575,75 @@ static void drop_straight_corners(Cut& cut, const Loops& from, double tolerance,
 // Triangles for the loops, checked: they must cover what the loops enclose;
 // anything else means a loop that crosses itself.
 static bool triangulate_checked(Workspace* w, const Loops& rings, Pieces* out) {
+  size_triangulation(w, rings.first[rings.count]);
+  size_pieces_for(rings.first[rings.count], out);
   if (!triangulate(w, rings, out)) return false;
   double magnitude, area = loops_area(rings, &magnitude);
   return !(std::fabs(pieces_area(*out) - area) > 1e-9 * magnitude);
+}
+
+// The cut's tables made ready for a solid of ns corners and a polygon of
+// np edges.
+static void begin_cut(Cut& cut, const Point* s, int ns, const Polygon& polygon, bool inside, Point (*place)(Point)) {
+  if (cut.most_entries == 0) cut.most_entries = kMostTableEntries;
+  clear_hash(cut);
+  cut.s = s, cut.ns = ns;
+  cut.p_from = polygon.from, cut.p_to = polygon.to, cut.p_may_meet = polygon.may_meet, cut.np = polygon.count;
+  cut.reference = polygon.reference, cut.reference_inside = polygon.reference_inside;
+  cut.inside = inside, cut.place = place;
+  cut.split_count = cut.along_count = cut.fragment_count = 0;
+  cut.full = false;
+  cut.s_fragments = cut.s_fragments_kept = 0;
+  size_t np = static_cast<size_t>(polygon.count);
+  fit(cut.s_node, ns);
+  fit(cut.p_from_node, np), fit(cut.p_to_node, np), fit(cut.near, np), fit(cut.meeting, np);
+  fit(cut.p_meets, np), fit(cut.p_left, np);
+  std::copy(polygon.may_meet, polygon.may_meet + np, cut.p_meets.begin());
+  std::fill(cut.p_left.begin(), cut.p_left.begin() + np, static_cast<int8_t>(-1));
 }
 
 bool cut_polygon(Workspace* w, const Point* s_given, int ns, const Polygon& polygon, bool inside,
                  Point (*place)(Point), Pieces* out, bool* whole) {
   Cut& cut = w->cut;
   Loops& loops = w->loops;
-  const Point* p = polygon.corner;
-  int np = polygon.count;
-  if (ns > static_cast<int>(cut.turned.size()) || np > static_cast<int>(cut.p_node.size())) return false;
+  if (cut.most_entries == 0) cut.most_entries = kMostTableEntries;
+  if (ns > kMostSolidCorners + kMostLedCorners || polygon.count >= cut.most_entries) return false;
   // The solid is taken counter-clockwise, its area on the left of its edges.
+  fit(cut.turned, ns);
   Point* s = cut.turned.data();
   bool turned = signed_area(s_given, ns) < 0;
   for (int i = 0; i < ns; i++) s[i] = s_given[turned ? ns - 1 - i : i];
-  cut.s = s, cut.p = p, cut.ns = ns, cut.np = np, cut.inside = inside, cut.place = place;
-  cut.node_count = cut.split_count = cut.along_count = cut.fragment_count = 0;
-  cut.full = false;
-  cut.s_fragments = cut.s_fragments_kept = 0;
-  for (int i = 0; i < ns; i++) cut.s_node[i] = node_at(cut, s[i]);
-  for (int k = 0; k < np; k++) cut.p_node[k] = node_at(cut, p[k]);
+  begin_cut(cut, s, ns, polygon, inside, place);
+  int np = polygon.count;
+  for (int i = 0; i < ns; i++) cut.s_node[i] = node_at(cut, s[i], kSolidCorner);
+  for (int k = 0; k < np; k++) {
+    cut.p_from_node[k] = node_at(cut, polygon.from[k], kPolygonCorner);
+    cut.p_to_node[k] = node_at(cut, polygon.to[k], kPolygonCorner);
+  }
+  if (cut.full) return false;
   for (int e = 0; e < ns + np; e++) add_split(cut, e, start_node(cut, e)), add_split(cut, e, end_node(cut, e));
   for (int i = 0; i < ns; i++) {
     for (int k = 0; k < np; k++) {
       if (!meet_edges(cut, i, ns + k)) return false;
     }
   }
-  if (!polygon.is_simple && !split_crossing_edges(cut)) return false;
+  if (!split_meeting_edges(cut)) return false;
   if (cut.full) return false;
+  Point low, high;
+  solid_box(cut, &low, &high);
+  int near_count = 0;
+  for (int k = 0; k < np; k++) {
+    if (do_boxes_meet(cut.p_from[k], cut.p_to[k], low, high)) cut.near[near_count++] = k;
+  }
   std::fill(cut.out_head.begin(), cut.out_head.begin() + cut.node_count, -1);
-  if (!keep_fragments(cut) || cut.full || !link_loops(cut, &loops)) return false;
+  if (!keep_fragments(cut, near_count) || cut.full || !link_loops(cut, &loops, &w->loop_roles)) return false;
   *whole = cut.s_fragments_kept == cut.s_fragments && cut.fragment_count == cut.s_fragments_kept;
   // Where the loops without their straight corners cannot be tiled (a corner
   // that went was needed to keep a loop clear of another), they are tiled
   // as linked.
   bool tiled = false;
   if (polygon.tolerance > 0) {
-    drop_straight_corners(cut, loops, polygon.tolerance, &w->straight);
+    drop_straight_corners(loops, w->loop_roles, polygon.tolerance, &w->straight, &w->straight_roles);
     tiled = triangulate_checked(w, w->straight, out);
   }
   if (!tiled && !triangulate_checked(w, loops, out)) return false;

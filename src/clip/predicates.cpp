@@ -91,6 +91,29 @@ static int count_crossings(const Point* ring, int n, int skip, Point p, bool tur
 
 int locate(const Point* ring, int n, Point p) { return count_crossings(ring, n, -1, p, false); }
 
+int ray_crossing(Point a, Point b, Point p) {
+  bool a_up = a.y > p.y, b_up = b.y > p.y;
+  bool in_box = std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+                p.y <= std::max(a.y, b.y);
+  if (!in_box && a_up == b_up) return 0;
+  int side = orient(a, b, p);
+  if (side == 0 && in_box) return kOnBoundary;
+  return a_up != b_up && (b_up ? side > 0 : side < 0) ? 1 : 0;
+}
+
+// (bx - ax)(dx - cx) + (by - ay)(dy - cy), multiplied out into eight
+// products, each split exactly into two doubles.
+int dot_sign(Point a, Point b, Point c, Point d) {
+  const double f[8][2] = {{b.x, d.x}, {-b.x, c.x}, {-a.x, d.x}, {a.x, c.x},
+                          {b.y, d.y}, {-b.y, c.y}, {-a.y, d.y}, {a.y, c.y}};
+  double terms[16];
+  for (int i = 0; i < 8; i++) {
+    exact::Pair p = exact::two_product(f[i][0], f[i][1]);
+    terms[2 * i] = p.hi, terms[2 * i + 1] = p.lo;
+  }
+  return sign_of_sum(terms, 16);
+}
+
 // Near p, on the edge from ring[k] to the next corner, the two sides differ
 // by that edge alone. A ray along the edge's own direction cannot tell, so
 // a level edge is looked at with the ray turned. Seen along the edge, the
@@ -113,7 +136,7 @@ bool do_segments_meet(Point a, Point b, Point c, Point d) {
 }
 
 // Going on from a through b to c, the path turns straight back.
-static bool folds_back(Point a, Point b, Point c) {
+bool folds_back(Point a, Point b, Point c) {
   return orient(a, b, c) == 0 && (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y) < 0;
 }
 

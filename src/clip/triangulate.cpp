@@ -23,9 +23,16 @@ void size_triangulation(Workspace* ws, int corners) {
   Ring& ring = ws->ring;
   HoleTables& hole_tables = ws->holes;
   size_t room = corners + 2 * (corners / 3 + 1);
+  if (ring.pt.size() >= room) return;
   ring.pt.assign(room, {0, 0}), ring.prev.assign(room, 0), ring.next.assign(room, 0);
   hole_tables.owner.assign(corners + 1, 0), hole_tables.holes.assign(corners + 1, 0);
   hole_tables.sizes.assign(corners + 2, 0), hole_tables.waiting.assign(corners + 2, nullptr);
+}
+
+// A ring of V corners with H holes gives at most V - 2 + 2H triangles.
+void size_pieces_for(int corners, Pieces* pieces) {
+  size_t room = corners + 2 * (corners / 3 + 1);
+  if (pieces->t.size() < room) pieces->t.resize(room);
 }
 
 static bool same_point(Point a, Point b) { return a.x == b.x && a.y == b.y; }
