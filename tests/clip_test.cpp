@@ -98,7 +98,7 @@ TEST(Triangulate, OutlinesWithHolesGiveAtMostVMinusTwoPlusTwoHTriangles) {
       {{{{0, 0}, {10, 5}, {20, 0}, {20, 10}, {0, 10}}}, 3, 150},   // concave
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(clip::triangulate(&work, loops_of(c.rings), &t));
+    ASSERT_TRUE(clip::triangulate(&work, loops_of(c.rings), 0, &t));
     EXPECT_LE(t.count, c.triangles);
     EXPECT_DOUBLE_EQ(area_of(t), c.area);
   }
@@ -290,5 +290,78 @@ TEST(CutPolygon, EdgesNearTheSolidAndTheReferenceSideGiveTheWholeOutlinesCut) {
       }
     }
     EXPECT_DOUBLE_EQ(area_of(near), 20);   // the band in the room but not in the column, and in the column
+  }
+}
+
+// The smallest area of a piece, and whether two corners of one piece on the
+// line y = at lie closer together than d.
+static double smallest_area(const clip::Pieces& t) {
+  double least = HUGE_VAL;
+  for (int i = 0; i < t.count; i++) least = std::min(least, std::fabs(clip::signed_area(t.t[i].p, t.t[i].count)));
+  return least;
+}
+
+static bool has_corners_closer_than(const clip::Pieces& t, double at, double d) {
+  for (int i = 0; i < t.count; i++) {
+    for (int j = 0; j < t.t[i].count; j++) {
+      for (int k = j + 1; k < t.t[i].count; k++) {
+        if (t.t[i].p[j].y == at && t.t[i].p[k].y == at && std::hypot(t.t[i].p[j].x - t.t[i].p[k].x, t.t[i].p[j].y - t.t[i].p[k].y) < d) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Ears thinner than the tolerance wait for others. A wall's part outside a
+// polygon turned by 30 degrees, whose bottom edge runs on through four
+// corners as the written digits leave them (1e-11 off a straight line):
+// no piece of no area, and no more than V - 2 of them. A needle thinner than
+// the tolerance throughout still gives its one triangle.
+TEST(Triangulate, EarsThinnerThanTheToleranceWaitForOthers) {
+  static clip::Pieces t;
+  clip::size_triangulation(&work, 64);
+  clip::size_pieces_for(64, &t);
+  const std::vector<Point> wall_part = {
+      {1000, -2000}, {1086.52975591454, -1949.87414498115}, {1081.51717041265, -1941.22116938969},
+      {1072.86419482119, -1946.23375489158}, {1075.37048757214, -1950.56024268731},
+      {1049.41156079778, -1965.59799919296}, {1046.90526804684, -1961.27151139723},
+      {1029.59931686393, -1971.29668240101}, {1032.10560961487, -1975.62317019673},
+      {1006.14668284051, -1990.66092670239}, {1003.64039008957, -1986.33443890666},
+      {994.987414498115, -1991.34702440855}};
+  ASSERT_TRUE(clip::triangulate(&work, loops_of({wall_part}), 0.00032, &t));
+  EXPECT_LE(t.count, 10);
+  EXPECT_GT(smallest_area(t), 1);
+  EXPECT_NEAR(area_of(t), clip::signed_area(wall_part.data(), 12), 1e-6);
+  // Without the tolerance the first ear found is cut, three corners in a row
+  // among them.
+  ASSERT_TRUE(clip::triangulate(&work, loops_of({wall_part}), 0, &t));
+  EXPECT_LT(smallest_area(t), 1e-6);
+  const std::vector<Point> needle = {{10, 5.00007142857143}, {12, 5.0001}, {10, 5.00012857142857}};
+  ASSERT_TRUE(clip::triangulate(&work, loops_of({needle}), 0.00032, &t));
+  EXPECT_EQ(t.count, 1);
+}
+
+// A corner of the polygon 0.005 beyond a wall's edge, its two edges crossing
+// the edge 0.0001 apart (tolerance 0.001): one crossing, no piece with two
+// corners a hair apart on that edge. A spike of no width in the outline,
+// which goes out and comes back along one line (a hair off it), is no
+// corner of a part: no piece of no area.
+TEST(CutPolygon, CrossingsWithinTheToleranceAndSpikesOfNoWidth) {
+  static clip::Pieces in, out;
+  const clip::Outline spike = outline_of({{0, 0}, {10, 0}, {10, 10}, {5.0001, 10}, {5, 10.01}, {4.9999, 10}, {0, 10}}, true);
+  const Point wall[] = {{-2, 9}, {12, 9}, {12, 10.005}, {-2, 10.005}};
+  bool whole = true;
+  for (bool inside : {true, false}) {
+    clip::Pieces* part = inside ? &in : &out;
+    ASSERT_TRUE(cut_by(spike, wall, 4, 0.001, inside, part, &whole));
+    EXPECT_FALSE(has_corners_closer_than(*part, 10.005, 0.001)) << inside;
+  }
+  EXPECT_NEAR(area_of(in) + area_of(out), 14 * 1.005, 1e-9);
+  const clip::Outline folded = outline_of({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6 + 1e-10, 14}, {6, 12}, {0, 10}}, false);
+  const Point floor[] = {{-10, -10}, {20, -10}, {20, 20}, {-10, 20}};
+  for (bool inside : {true, false}) {
+    clip::Pieces* part = inside ? &in : &out;
+    ASSERT_TRUE(cut_by(folded, floor, 4, 0.001, inside, part, &whole));
+    EXPECT_GT(smallest_area(*part), 1e-3) << inside;
   }
 }

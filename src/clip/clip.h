@@ -107,6 +107,7 @@ struct Cut {
   Point reference;          // p's reference point and its side
   bool reference_inside;
   Point (*place)(Point);    // where a crossing point stands
+  double tolerance;         // drawing units: crossings closer than this are one
   std::vector<Point> node;  // the distinct points, by exact coordinates
   std::vector<uint8_t> node_role;   // kSolidCorner and kPolygonCorner, or'ed
   int node_count;
@@ -123,6 +124,10 @@ struct Cut {
   int fragment_count;
   int s_fragments, s_fragments_kept;   // of s's edges: all, and those kept
   std::vector<int> out_head;   // first fragment leaving each node
+  // The crossings made so far, crossing_count of them: each one's node and
+  // the two edges it lies on.
+  std::vector<int> crossing, crossing_edge_a, crossing_edge_b;
+  int crossing_count;
   std::vector<int> near;       // scratch: edges of p near s
   std::vector<int> meeting;    // scratch: edges of p that may meet others, near s
   std::vector<Point> turned;   // s taken counter-clockwise
@@ -266,8 +271,10 @@ struct Workspace {
   HoleTables holes;
 };
 // Triangles that tile the loops: each hole joined to the outline around it
-// by a bridge, then ears cut off. False when no ear can be found.
-bool triangulate(Workspace* w, const Loops& loops, Pieces* out);
+// by a bridge, then ears cut off, those thinner than tolerance (drawing
+// units, 0 for none) only where no other ear is left. False when no ear can
+// be found.
+bool triangulate(Workspace* w, const Loops& loops, double tolerance, Pieces* out);
 // Gives the triangulation's ring room for loops of up to corners corners in
 // all, and pieces room for their triangles (the cut calls it).
 void size_triangulation(Workspace* w, int corners);

@@ -204,6 +204,41 @@ static Point on_level_or_upright(Point c, Point d, Point q) {
   return q;
 }
 
+// The node of the crossing at q of edges es and ep. An end of the
+// polygon's edge (or edges) within the tolerance of it is the crossing: a
+// corner of the outline a hair off another edge of it makes no sliver
+// there. An earlier crossing within the tolerance of it on the same edge of
+// the solid (or, for two edges of the polygon, on one of them) is the same
+// crossing, the first such: a corner of the polygon just beyond the solid's
+// edge, whose two
+// edges cross that edge a hair apart, gives one crossing, and no piece
+// thinner than the tolerance beside it. Crossings on two edges of the
+// solid stay apart: a tip of the solid itself is kept, however thin.
+static int crossing_node_at(Cut& cut, Point q, int es, int ep) {
+  double tol2 = cut.tolerance * cut.tolerance;
+  bool both_of_p = es >= cut.ns;
+  auto is_near = [&](Point c) { return (c.x - q.x) * (c.x - q.x) + (c.y - q.y) * (c.y - q.y) < tol2; };
+  if (tol2 > 0 && find_node(cut, q) < 0) {
+    for (int e : {ep, both_of_p ? es : ep}) {
+      if (is_near(cut.node[start_node(cut, e)])) return start_node(cut, e);
+      if (is_near(cut.node[end_node(cut, e)])) return end_node(cut, e);
+    }
+    for (int i = 0; i < cut.crossing_count; i++) {
+      int a = cut.crossing_edge_a[i], b = cut.crossing_edge_b[i];
+      bool shared = both_of_p ? a >= cut.ns && (a == es || a == ep || b == es || b == ep) : a == es;
+      if (!shared) continue;
+      if (is_near(cut.node[cut.crossing[i]])) return cut.crossing[i];
+    }
+  }
+  int node = node_at(cut, q, 0);
+  if (cut.node_role[node] == 0 && has_room(cut, cut.crossing_count, cut.crossing)) {
+    fit(cut.crossing_edge_a, cut.crossing.size()), fit(cut.crossing_edge_b, cut.crossing.size());
+    int i = cut.crossing_count++;
+    cut.crossing[i] = node, cut.crossing_edge_a[i] = es, cut.crossing_edge_b[i] = ep;
+  }
+  return node;
+}
+
 // Where edges es and ep meet: a corner of one on the other splits the other
 // there; a proper crossing is worked out once and splits both at the same
 // node. Edges of s and p on one line are noted. False when the crossing is
@@ -237,7 +272,7 @@ static bool meet_edges(Cut& cut, int es, int ep) {
   Point q = on_level_or_upright(c, d, {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
   q = cut.place(q);
   if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
-  int node = node_at(cut, q, 0);
+  int node = crossing_node_at(cut, q, es, ep);
   add_split(cut, es, node);
   add_split(cut, ep, node);
   return true;
@@ -531,10 +566,21 @@ static double loops_area(const Loops& loops, double* magnitude) {
 // boundary was snapped onto: the drawing's shape, kept as it is.
 static bool is_solid_own_corner(uint8_t role) { return role == kSolidCorner; }
 
+// The loop goes out from a to b and comes back along nearly the same line
+// to d: b is the tip of a spike of no width, within the tolerance of the
+// line through a and d.
+static bool is_folded_spike(Point a, Point b, Point d, double tol2) {
+  double dx = d.x - a.x, dy = d.y - a.y;
+  double cross = dx * (b.y - a.y) - dy * (b.x - a.x);
+  bool back = (b.x - a.x) * (d.x - b.x) + (b.y - a.y) * (d.y - b.y) < 0;
+  return back && cross * cross < tol2 * (dx * dx + dy * dy);
+}
+
 // A corner of the polygon on a loop that runs along the polygon's boundary
 // there (neither neighbour is one of the solid's own corners), within the
 // tolerance of the straight segment between its neighbours (a point clicked
-// on a straight run, or the tip of a spike thinner than the tolerance), is
+// on a straight run, or the tip of a spike thinner than the tolerance), or
+// the tip of a spike of no width however long, is
 // no corner of the part: it goes, and its neighbours are looked at again.
 // The solid's own corners and the crossings stay, so the two parts still
 // share the boundary between them; a triangle keeps its corners.
@@ -554,7 +600,8 @@ static void drop_straight_corners(const Loops& from, const std::vector<uint8_t>&
     for (int i = 0; n > 3 && i < n;) {
       int before = (i + n - 1) % n, after = (i + 1) % n;
       Point a = c[before], b = c[i], d = c[after];
-      bool straight = distance2_to_segment(a, d, b, nullptr) < tol2 || (a.x == b.x && a.y == b.y);
+      bool straight = distance2_to_segment(a, d, b, nullptr) < tol2 || (a.x == b.x && a.y == b.y) ||
+                      is_folded_spike(a, b, d, tol2);
       bool along = (role[i] & kPolygonCorner) && !is_solid_own_corner(role[before]) &&
                    !is_solid_own_corner(role[after]);
       if (!straight || !along) {
@@ -574,10 +621,10 @@ static void drop_straight_corners(const Loops& from, const std::vector<uint8_t>&
 
 // Triangles for the loops, checked: they must cover what the loops enclose;
 // anything else means a loop that crosses itself.
-static bool triangulate_checked(Workspace* w, const Loops& rings, Pieces* out) {
+static bool triangulate_checked(Workspace* w, const Loops& rings, double tolerance, Pieces* out) {
   size_triangulation(w, rings.first[rings.count]);
   size_pieces_for(rings.first[rings.count], out);
-  if (!triangulate(w, rings, out)) return false;
+  if (!triangulate(w, rings, tolerance, out)) return false;
   double magnitude, area = loops_area(rings, &magnitude);
   return !(std::fabs(pieces_area(*out) - area) > 1e-9 * magnitude);
 }
@@ -590,8 +637,8 @@ static void begin_cut(Cut& cut, const Point* s, int ns, const Polygon& polygon, 
   cut.s = s, cut.ns = ns;
   cut.p_from = polygon.from, cut.p_to = polygon.to, cut.p_may_meet = polygon.may_meet, cut.np = polygon.count;
   cut.reference = polygon.reference, cut.reference_inside = polygon.reference_inside;
-  cut.inside = inside, cut.place = place;
-  cut.split_count = cut.along_count = cut.fragment_count = 0;
+  cut.inside = inside, cut.place = place, cut.tolerance = polygon.tolerance;
+  cut.split_count = cut.along_count = cut.fragment_count = cut.crossing_count = 0;
   cut.full = false;
   cut.s_fragments = cut.s_fragments_kept = 0;
   size_t np = static_cast<size_t>(polygon.count);
@@ -644,9 +691,9 @@ bool cut_polygon(Workspace* w, const Point* s_given, int ns, const Polygon& poly
   bool tiled = false;
   if (polygon.tolerance > 0) {
     drop_straight_corners(loops, w->loop_roles, polygon.tolerance, &w->straight, &w->straight_roles);
-    tiled = triangulate_checked(w, w->straight, out);
+    tiled = triangulate_checked(w, w->straight, polygon.tolerance, out);
   }
-  if (!tiled && !triangulate_checked(w, loops, out)) return false;
+  if (!tiled && !triangulate_checked(w, loops, polygon.tolerance, out)) return false;
   join_quadrilaterals(out);
   return true;
 }
