@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Instruction counts of one run: makes the five benchmark files with
+"""Instruction counts of one run: makes the six benchmark files with
 bench/make_exchange.py (8 points, 99 wavy points, the jagged star, fills,
-and a 5,000-edge outline drawn in the drawing, run with -r99),
+a 5,000-edge outline drawn in the drawing, run with -r99, and the same
+outline under the fills),
 runs ZONECUT once under callgrind on a fresh copy of each (-u -c), and
 prints each file's instruction count beside the CPU-time ratio against the
 I/O floor, measured as bench/run_bench.py measures it. Counts repeat
@@ -22,7 +23,8 @@ import run_bench  # noqa: E402
 # Each file: its name, how make_exchange.py makes it, and the options it runs with.
 FILES = [("8 points", [], []), ("99 points, wavy", ["--vertices", "99"], []),
          ("99 points, star", ["--star", "7"], []), ("with fills", ["--solids"], []),
-         ("5,000-edge outline", ["--boundary", "5000"], ["-r99"])]
+         ("5,000-edge outline", ["--boundary", "5000"], ["-r99"]),
+         ("5,000 edges, fills", ["--boundary", "5000", "--solids"], ["-r99"])]
 DEFAULT_RUNS = 21
 
 

@@ -114,12 +114,16 @@ static clip::Outline outline_of(const std::vector<Point>& ring, bool simple) {
   return outline;
 }
 
-// The solid cut by the whole ring, its reference point placed beside the
-// solid and its side counted by a ray.
+// The solid cut by the whole ring, its reference point placed within the
+// solid's hull (or at *reference) and its side counted by a ray.
 static bool cut_by(const clip::Outline& outline, const Point* solid, int n, double tolerance, bool inside,
-                   clip::Pieces* out, bool* whole) {
+                   clip::Pieces* out, bool* whole, const Point* reference = nullptr) {
   clip::Polygon polygon = clip::polygon_of(outline, tolerance);
-  if (!clip::place_reference(solid, n, outline, 0.5, &polygon.reference)) return false;
+  if (reference) {
+    polygon.reference = *reference;
+  } else if (!clip::place_reference(solid, n, outline, &polygon.reference)) {
+    return false;
+  }
   polygon.reference_inside = clip::count_outline_crossings(outline, polygon.reference) % 2 == 1;
   return clip::cut_polygon(&work, solid, n, polygon, inside, as_is, out, whole);
 }
@@ -231,11 +235,12 @@ TEST(CutPolygon, DropsPolygonCornersOnAStraightRun) {
   EXPECT_GT(in.count, 1);
 }
 
-// Sides counted from the reference point (0.5, 0.5), the corner of the
-// square's box widened by 0.5, where a fragment's midpoint (3, 3) lies on
-// an edge whose line runs through the reference point (either way along
-// it) or square to the line from it: the triangle's area, 2, is inside and
-// the rest of the square, 14, outside, whichever way the triangle turns.
+// Sides counted from the reference point (0.5, 0.5), beside the square,
+// where a fragment's midpoint (3, 3) lies on an edge whose line runs through
+// the reference point (either way along it) or square to the line from it:
+// the triangle's area, 2, is inside and the rest of the square, 14,
+// outside, whichever way the triangle turns; and the same from the point
+// place_reference finds.
 TEST(CutPolygon, SidesFromTheReferencePointWhereItsLineRunsAlongOrAcrossAnEdge) {
   static clip::Pieces in, out;
   const Point square[] = {{1, 1}, {5, 1}, {5, 5}, {1, 5}};
@@ -246,10 +251,13 @@ TEST(CutPolygon, SidesFromTheReferencePointWhereItsLineRunsAlongOrAcrossAnEdge) 
   for (const auto& triangle : triangles) {
     const clip::Outline outline = outline_of(triangle, true);
     bool whole = true;
-    ASSERT_TRUE(cut_by(outline, square, 4, 0, true, &in, &whole));
-    ASSERT_TRUE(cut_by(outline, square, 4, 0, false, &out, &whole));
-    EXPECT_DOUBLE_EQ(area_of(in), 2) << triangle[0].x << " " << triangle[0].y;
-    EXPECT_DOUBLE_EQ(area_of(out), 14) << triangle[0].x << " " << triangle[0].y;
+    const Point beside = {0.5, 0.5};
+    for (const Point* reference : {&beside, static_cast<const Point*>(nullptr)}) {
+      ASSERT_TRUE(cut_by(outline, square, 4, 0, true, &in, &whole, reference));
+      ASSERT_TRUE(cut_by(outline, square, 4, 0, false, &out, &whole, reference));
+      EXPECT_DOUBLE_EQ(area_of(in), 2) << triangle[0].x << " " << triangle[0].y;
+      EXPECT_DOUBLE_EQ(area_of(out), 14) << triangle[0].x << " " << triangle[0].y;
+    }
   }
 }
 
@@ -278,7 +286,7 @@ TEST(CutPolygon, EdgesNearTheSolidAndTheReferenceSideGiveTheWholeOutlinesCut) {
     bool whole = true;
     ASSERT_TRUE(cut_by(outline, band, 4, 0, inside, &all, &whole));
     clip::Polygon polygon = clip::polygon_of(close, 0);
-    ASSERT_TRUE(clip::place_reference(band, 4, close, 0.5, &polygon.reference));
+    ASSERT_TRUE(clip::place_reference(band, 4, close, &polygon.reference));
     polygon.reference_inside = clip::count_outline_crossings(outline, polygon.reference) % 2 == 1;
     ASSERT_TRUE(clip::cut_polygon(&work, band, 4, polygon, inside, as_is, &near, &whole));
     ASSERT_EQ(near.count, all.count);

@@ -10,6 +10,7 @@
 // refused, never written past them. Depends on exact/ only.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -55,11 +56,11 @@ struct Outline {
 };
 
 // The cutting polygon near a solid: the edges of its outline that may come
-// near the solid (every edge that meets the box of the solid widened by
-// twice the tolerance; others may come too), and a reference point, on no
-// edge and within that box (place_reference finds one), with whether it
+// near the solid (every edge that comes within twice the tolerance of the
+// solid's convex hull; others may come too), and a reference point, on no
+// edge and within that hull (place_reference finds one), with whether it
 // lies inside the polygon (reference_inside). The edges left out lie beyond
-// that box and only enter through the reference point's side. tolerance
+// that reach and only enter through the reference point's side. tolerance
 // (drawing units, 0 for none): the distance within which a loop corner on
 // the straight line between its neighbours is no corner.
 struct Polygon {
@@ -93,17 +94,35 @@ struct Split {
   int node;
 };
 
-// The tables of one cut, filled anew by cut_polygon. Counts say how much of
-// each table is in use, the tables' sizes how much room there is; full is
-// set when a write found no room and the table could not grow, and the cut
-// is then refused.
+// A fragment from node u to node v that bounds one of the two parts, as the
+// preparation of a cut judged it (which part, the cut asks later): by
+// kKeptWhereLeft, a fragment of p kept from u to v for the part whose side
+// lies on its left as it runs (side: the area on its left lies inside p),
+// else from v to u; by kKeptWhereSide, kept from u to v for the part on side
+// side (true: inside p) only. of_s: a fragment of s.
+// A box: min x, min y, max x, max y.
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+struct Judged {
+  int u, v;
+  bool of_s;
+  uint8_t rule;
+  bool side;
+};
+constexpr uint8_t kKeptWhereLeft = 0, kKeptWhereSide = 1;
+
+// The tables of one cut, filled anew by prepare_cut and read by take_part
+// for each part. Counts say how much of each table is in use, the tables'
+// sizes how much room there is; full is set when a write found no room and
+// the table could not grow, and the cut is then refused.
 struct Cut {
   const Point* s;
   const Point* p_from;
   const Point* p_to;
   const uint8_t* p_may_meet;   // p's edges that may meet others, as given
   int ns, np;
-  bool inside;              // the part asked for: inside p, or outside
   Point reference;          // p's reference point and its side
   bool reference_inside;
   Point (*place)(Point);    // where a crossing point stands
@@ -113,10 +132,14 @@ struct Cut {
   int node_count;
   std::vector<int> node_slot;       // open hash of the nodes by coordinates: node + 1, 0 empty
   std::vector<int> s_node, p_from_node, p_to_node;   // each corner's node
+  std::vector<Box> p_box;           // each edge of p's box
   std::vector<uint8_t> p_meets;     // p's edge may meet another: as given, or found meeting one
   std::vector<int8_t> p_left;       // p's edge: side of Q on its left, known for the whole edge (-1 not yet)
-  std::vector<Split> split;
+  std::vector<Split> split, sorted;   // as made, and in order along each edge
   int split_count;
+  std::vector<int> edge_first;        // edge e's splits: sorted[edge_first[e]] up to edge_first[e + 1]
+  std::vector<Judged> judged;         // the fragments that may bound a part, in the splits' order
+  int judged_count;
   std::vector<int> along_s, along_p;   // s edge and p edge on one line
   int along_count;
   std::vector<int> from, to, next_out;   // fragments kept: ends, next leaving from
@@ -131,8 +154,10 @@ struct Cut {
   std::vector<int> near;       // scratch: edges of p near s
   std::vector<int> meeting;    // scratch: edges of p that may meet others, near s
   std::vector<Point> turned;   // s taken counter-clockwise
+  bool s_convex;               // s turns left or goes straight at every corner
   int most_entries;            // the tables' cap: kMostTableEntries unless a test lowers it
   bool full;
+  bool prepared;               // prepare_cut made these tables for a cut, and take_part may read them
 };
 constexpr uint8_t kSolidCorner = 1, kPolygonCorner = 2;
 
@@ -175,10 +200,22 @@ struct Workspace;
 
 enum Location { kOutside = 0, kInside = 1, kOnBoundary = 2 };
 
+// Rounded determinant: its error is below (3 + 16 e) e times the sum of
+// the magnitudes of its two products (e = 2^-53); outside that band the
+// sign is right.
+constexpr double kOrientBound = 3.3306690738754716e-16;
+// The sign of the determinant from its exact products (predicates.cpp).
+int exact_orient(Point a, Point b, Point c);
 // +1 when c lies to the left of the line from a to b, -1 to the right, 0 on
 // it: the exact sign of the determinant, for coordinates below 2^500 in
-// magnitude.
-int orient(Point a, Point b, Point c);
+// magnitude; the rounded one answers where it is sure.
+inline int orient(Point a, Point b, Point c) {
+  double left = (a.x - c.x) * (b.y - c.y), right = (a.y - c.y) * (b.x - c.x);
+  double det = left - right, bound = kOrientBound * (std::fabs(left) + std::fabs(right));
+  if (det > bound) return 1;
+  if (-det > bound) return -1;
+  return exact_orient(a, b, c);
+}
 // The exact sign of the dot product (b - a) . (d - c).
 int dot_sign(Point a, Point b, Point c, Point d);
 // Where p lies against the polygon ring[0..n-1], by the even-odd rule.
@@ -210,10 +247,12 @@ double signed_area(const Point* ring, int n);   // positive when counter-clockwi
 // A tolerance's measure, not an exact predicate.
 double distance2_to_segment(Point a, Point b, Point q, double* t);
 
-// A reference point for the polygon near the solid s[0..ns-1]: a corner of
-// the solid's box widened by margin (> 0) that lies on no edge of the
-// outline. False when each of them lies on one.
-bool place_reference(const Point* s, int ns, const Outline& outline, double margin, Point* reference);
+// A reference point for the polygon near the solid s[0..ns-1]: the mean of
+// its corners, or halfway from there to one of them, the first that lies on
+// no edge of the outline; within the solid's convex hull, so that the
+// segment from it to any point of the solid stays there too. False when
+// each of them lies on an edge.
+bool place_reference(const Point* s, int ns, const Outline& outline, Point* reference);
 // How many of the outline's edges the ray from p towards +x crosses (see
 // ray_crossing), or -1 when p lies on one.
 int count_outline_crossings(const Outline& outline, Point p);
@@ -230,6 +269,11 @@ int count_outline_crossings(const Outline& outline, Point p);
 // side's part is empty.
 bool cut_polygon(Workspace* w, const Point* s, int ns, const Polygon& p, bool inside, Point (*place)(Point),
                  Pieces* out, bool* whole);
+// The same in two steps, for both parts of one solid: prepare_cut finds the
+// fragments and what decides each (false: the cut is refused), take_part
+// links and tiles the part asked for from them, as often as asked.
+bool prepare_cut(Workspace* w, const Point* s, int ns, const Polygon& p, Point (*place)(Point));
+bool take_part(Workspace* w, bool inside, Pieces* out, bool* whole);
 
 // A solid and the polygon's outline near it snapped together within a
 // tolerance (snap.cpp tells how): solid[0..solid_count-1] and the outline,
@@ -266,6 +310,7 @@ struct Workspace {
   Cut cut;
   Loops loops, straight;   // as linked, and without corners on straight runs
   std::vector<uint8_t> loop_roles, straight_roles;   // each of their corners' node role
+  std::vector<int> link_prev, link_next;   // the loops' corners linked, as straight corners go
   SnapTables snap;
   Ring ring;
   HoleTables holes;

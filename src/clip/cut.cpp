@@ -59,17 +59,13 @@ Polygon polygon_of(const Outline& outline, double tolerance) {
 
 static bool is_on_segment(Point a, Point b, Point q) { return orient(a, b, q) == 0 && is_within_span(a, b, q); }
 
-bool place_reference(const Point* s, int ns, const Outline& outline, double margin, Point* reference) {
-  double x0 = s[0].x, x1 = x0, y0 = s[0].y, y1 = y0;
-  for (int i = 1; i < ns; i++) {
-    x0 = std::min(x0, s[i].x), x1 = std::max(x1, s[i].x);
-    y0 = std::min(y0, s[i].y), y1 = std::max(y1, s[i].y);
-  }
-  const Point candidates[] = {{x0 - margin, y0 - margin}, {x1 + margin, y0 - margin},
-                              {x1 + margin, y1 + margin}, {x0 - margin, y1 + margin}};
-  for (Point c : candidates) {
+bool place_reference(const Point* s, int ns, const Outline& outline, Point* reference) {
+  Point centre = {0, 0};
+  for (int i = 0; i < ns; i++) centre.x += s[i].x / ns, centre.y += s[i].y / ns;
+  for (int i = -1; i < ns; i++) {
+    Point c = i < 0 ? centre : Point{(centre.x + s[i].x) / 2, (centre.y + s[i].y) / 2};
     bool on_edge = false;
-    for (int i = 0; i < outline.count && !on_edge; i++) on_edge = is_on_segment(outline.from[i], outline.to[i], c);
+    for (int k = 0; k < outline.count && !on_edge; k++) on_edge = is_on_segment(outline.from[k], outline.to[k], c);
     if (!on_edge) return *reference = c, true;
   }
   return false;
@@ -178,12 +174,25 @@ static int end_node(const Cut& cut, int e) {
 }
 
 static void add_split(Cut& cut, int e, int node) {
-  Point a = edge_start(cut, e), b = edge_end(cut, e), q = cut.node[node];
-  double t = (q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y);
-  if (node == start_node(cut, e)) t = -HUGE_VAL;
-  if (node == end_node(cut, e)) t = HUGE_VAL;
+  double t;
+  if (node == end_node(cut, e)) {
+    t = HUGE_VAL;
+  } else if (node == start_node(cut, e)) {
+    t = -HUGE_VAL;
+  } else {
+    Point a = edge_start(cut, e), b = edge_end(cut, e), q = cut.node[node];
+    t = (q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y);
+  }
   if (!has_room(cut, cut.split_count, cut.split)) return;
   cut.split[cut.split_count++] = {e, t, node};
+}
+
+static Box box_of(Point a, Point b) {
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+static bool do_boxes_meet(const Box& a, const Box& b) {
+  return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
 static bool do_boxes_meet(Point a, Point b, Point c, Point d) {
@@ -333,9 +342,10 @@ static int crossings_to(const Cut& cut, Point m, int skip, bool line_left, bool*
   Point r = cut.reference;
   int count = 0;
   *on_edge = false;
+  Box reach = box_of(r, m);
   for (int k = 0; k < cut.np; k++) {
+    if (!do_boxes_meet(cut.p_box[k], reach) || k == skip) continue;
     Point a = cut.p_from[k], b = cut.p_to[k];
-    if (k == skip || !do_boxes_meet(a, b, r, m)) continue;
     int om = orient(a, b, m);
     if (om == 0 && is_within_span(a, b, m)) return *on_edge = true, 0;
     int sa = orient(r, m, a), sb = orient(r, m, b);
@@ -406,16 +416,6 @@ static int edge_along(const Cut& cut, int e, int u, int v) {
   return -1;
 }
 
-static void keep_fragment(Cut& cut, int u, int v) {
-  if (!has_room(cut, cut.fragment_count, cut.from)) return;
-  size_t room = cut.from.size();
-  fit(cut.to, room), fit(cut.next_out, room), fit(cut.used, room);
-  int f = cut.fragment_count++;
-  cut.from[f] = u, cut.to[f] = v, cut.used[f] = false;
-  cut.next_out[f] = cut.out_head[u];
-  cut.out_head[u] = f;
-}
-
 // How many other edges of p run along the fragment u-v of edge e of p. Where
 // p folds back on itself, an even number of edges covers a stretch, and by
 // the even-odd rule they bound nothing there. Only edges that may meet
@@ -432,64 +432,119 @@ static int count_twins(const Cut& cut, int e, int u, int v, int near_count) {
   return twins;
 }
 
-// Whether Q lies on the left of edge e of p beside the point m on it, as the
-// edge runs: kInside, kOutside, or kOnBoundary when that cannot be told.
-static int q_on_left(Cut& cut, int e, Point m) {
-  int left = side_left_along(cut, e - cut.ns, m);
-  if (left == kOnBoundary) return kOnBoundary;
-  return (left == kInside) == cut.inside ? kInside : kOutside;
+// Where m lies against s: by its edges' sides where s is convex (on its
+// edges' left, or on one of them and on the left of no other's right), else
+// by the even-odd rule.
+static int locate_in_s(const Cut& cut, Point m) {
+  if (!cut.s_convex) return locate(cut.s, cut.ns, m);
+  int where = kInside;
+  for (int i = 0; i < cut.ns; i++) {
+    int side = orient(cut.s[i], cut.s[(i + 1) % cut.ns], m);
+    if (side < 0) return kOutside;
+    if (side == 0) where = kOnBoundary;
+  }
+  return where;
 }
 
-// 1 kept, 0 not, -1 the cut is refused (see the head of the file).
-static int judge_fragment(Cut& cut, int e, int u, int v, int near_count) {
+// Notes a fragment that may bound a part, as judged (see Judged).
+static void note_fragment(Cut& cut, int u, int v, bool of_s, uint8_t rule, bool side) {
+  if (!has_room(cut, cut.judged_count, cut.judged)) return;
+  cut.judged[cut.judged_count++] = {u, v, of_s, rule, side};
+}
+
+// What decides whether the fragment u-v of edge e bounds a part, whichever
+// part is asked for: false when the cut is refused (see the head of the
+// file).
+static bool judge_fragment(Cut& cut, int e, int u, int v, int near_count) {
   Point pu = cut.node[u], pv = cut.node[v];
   Point mid = {(pu.x + pv.x) / 2, (pu.y + pv.y) / 2};
   int other = edge_along(cut, e, u, v);
   if (e >= cut.ns) {
-    if (other >= 0) return 0;
-    int where = locate(cut.s, cut.ns, mid);
-    if (where == kOnBoundary) return -1;
-    if (where == kOutside) return 0;
+    if (other >= 0) return true;
+    int where = locate_in_s(cut, mid);
+    if (where == kOnBoundary) return false;
+    if (where == kOutside) return true;
     int twins = count_twins(cut, e, u, v, near_count);
-    if (twins % 2 == 1) return 0;
-    if (twins > 0) return -1;
-    int left = q_on_left(cut, e, mid);
-    if (left == kOnBoundary) return -1;
-    left == kInside ? keep_fragment(cut, u, v) : keep_fragment(cut, v, u);
-    return 1;
+    if (twins % 2 == 1) return true;
+    if (twins > 0) return false;
+    int left = side_left_along(cut, e - cut.ns, mid);
+    if (left == kOnBoundary) return false;
+    note_fragment(cut, u, v, false, kKeptWhereLeft, left == kInside);
+    return true;
   }
   if (other >= 0) {
-    int left = q_on_left(cut, other, mid);
-    if (left == kOnBoundary) return -1;
+    int left = side_left_along(cut, other - cut.ns, mid);
+    if (left == kOnBoundary) return false;
     Point c = edge_start(cut, other), d = edge_end(cut, other);
     bool same_way = (pv.x - pu.x) * (d.x - c.x) + (pv.y - pu.y) * (d.y - c.y) > 0;
-    bool keep = same_way == (left == kInside);
-    if (keep) keep_fragment(cut, u, v);
-    return keep ? 1 : 0;
+    // Kept when the part lies on its left, as it lies on the left of the
+    // polygon's edge (running the same way) or on its right.
+    note_fragment(cut, u, v, true, kKeptWhereSide, same_way == (left == kInside));
+    return true;
   }
   int where = locate_in_p(cut, mid);
-  if (where == kOnBoundary) return -1;
-  bool keep = (where == kInside) == cut.inside;
-  if (keep) keep_fragment(cut, u, v);
-  return keep ? 1 : 0;
+  if (where == kOnBoundary) return false;
+  note_fragment(cut, u, v, true, kKeptWhereSide, where == kInside);
+  return true;
 }
 
-static bool is_split_before(const Split& a, const Split& b) {
-  if (a.edge != b.edge) return a.edge < b.edge;
-  if (a.t != b.t) return a.t < b.t;
-  return a.node < b.node;
+// The splits in order along each edge: counted out by edge, then each
+// edge's few put in order along it.
+static void sort_splits(Cut& cut) {
+  int edges = cut.ns + cut.np;
+  fit(cut.edge_first, edges + 1), fit(cut.sorted, cut.split_count);
+  std::fill(cut.edge_first.begin(), cut.edge_first.begin() + edges + 1, 0);
+  for (int i = 0; i < cut.split_count; i++) cut.edge_first[cut.split[i].edge + 1]++;
+  for (int e = 0; e < edges; e++) cut.edge_first[e + 1] += cut.edge_first[e];
+  for (int i = 0; i < cut.split_count; i++) cut.sorted[cut.edge_first[cut.split[i].edge]++] = cut.split[i];
+  for (int e = edges; e > 0; e--) cut.edge_first[e] = cut.edge_first[e - 1];
+  cut.edge_first[0] = 0;
+  auto before = [](const Split& a, const Split& b) { return a.t != b.t ? a.t < b.t : a.node < b.node; };
+  for (int e = 0; e < edges; e++) {
+    Split* first = cut.sorted.data() + cut.edge_first[e];
+    Split* last = cut.sorted.data() + cut.edge_first[e + 1];
+    for (Split* i = first + 1; i < last; i++) {
+      for (Split* j = i; j > first && before(*j, *(j - 1)); j--) std::swap(*j, *(j - 1));
+    }
+  }
 }
 
-static bool keep_fragments(Cut& cut, int near_count) {
-  std::sort(cut.split.begin(), cut.split.begin() + cut.split_count, is_split_before);
+static bool judge_fragments(Cut& cut, int near_count) {
+  sort_splits(cut);
   for (int i = 0; i + 1 < cut.split_count; i++) {
-    const Split &a = cut.split[i], &b = cut.split[i + 1];
+    const Split &a = cut.sorted[i], &b = cut.sorted[i + 1];
     if (a.edge != b.edge || a.node == b.node) continue;
-    int kept = judge_fragment(cut, a.edge, a.node, b.node, near_count);
-    if (kept < 0) return false;
-    if (a.edge < cut.ns) cut.s_fragments++, cut.s_fragments_kept += kept;
+    if (!judge_fragment(cut, a.edge, a.node, b.node, near_count)) return false;
+    if (a.edge < cut.ns) cut.s_fragments++;
   }
   return true;
+}
+
+static void keep_fragment(Cut& cut, int u, int v) {
+  if (!has_room(cut, cut.fragment_count, cut.from)) return;
+  size_t room = cut.from.size();
+  fit(cut.to, room), fit(cut.next_out, room), fit(cut.used, room);
+  int f = cut.fragment_count++;
+  cut.from[f] = u, cut.to[f] = v, cut.used[f] = false;
+  cut.next_out[f] = cut.out_head[u];
+  cut.out_head[u] = f;
+}
+
+// The fragments that bound the part asked for, turned so that it lies on
+// their left.
+static void keep_fragments(Cut& cut, bool inside) {
+  cut.fragment_count = cut.s_fragments_kept = 0;
+  std::fill(cut.out_head.begin(), cut.out_head.begin() + cut.node_count, -1);
+  for (int i = 0; i < cut.judged_count; i++) {
+    const Judged& j = cut.judged[i];
+    bool part_left = j.side == inside;
+    if (j.rule == kKeptWhereLeft) {
+      part_left ? keep_fragment(cut, j.u, j.v) : keep_fragment(cut, j.v, j.u);
+    } else if (part_left) {
+      keep_fragment(cut, j.u, j.v);
+      cut.s_fragments_kept += j.of_s;
+    }
+  }
 }
 
 // Seen from node n, reached from node back: 0 for a turn to the right
@@ -580,41 +635,49 @@ static bool is_folded_spike(Point a, Point b, Point d, double tol2) {
 // there (neither neighbour is one of the solid's own corners), within the
 // tolerance of the straight segment between its neighbours (a point clicked
 // on a straight run, or the tip of a spike thinner than the tolerance), or
-// the tip of a spike of no width however long, is
-// no corner of the part: it goes, and its neighbours are looked at again.
+// the tip of a spike of no width however long, is no corner of the part: it
+// goes, and its neighbours are looked at again (the one before it first).
 // The solid's own corners and the crossings stay, so the two parts still
 // share the boundary between them; a triangle keeps its corners.
-static void drop_straight_corners(const Loops& from, const std::vector<uint8_t>& from_roles, double tolerance,
-                                  Loops* to, std::vector<uint8_t>* roles) {
+static void drop_straight_corners(Workspace* w, const Loops& from, double tolerance, Loops* to) {
   double tol2 = tolerance * tolerance;
-  fit(to->first, from.count + 1), fit(to->corner, from.first[from.count]);
-  fit(*roles, from.first[from.count]);
+  int all = from.first[from.count];
+  fit(to->first, from.count + 1), fit(to->corner, all);
+  fit(w->straight_roles, all), fit(w->link_prev, all), fit(w->link_next, all);
+  int* prev = w->link_prev.data();
+  int* next = w->link_next.data();
+  const std::vector<uint8_t>& role = w->loop_roles;
   to->count = 0;
   int corners = 0;
   for (int k = 0; k < from.count; k++) {
-    Point* c = to->corner.data() + corners;
-    uint8_t* role = roles->data() + corners;
-    int n = from.first[k + 1] - from.first[k];
-    std::copy(from.corner.begin() + from.first[k], from.corner.begin() + from.first[k + 1], c);
-    std::copy(from_roles.begin() + from.first[k], from_roles.begin() + from.first[k + 1], role);
+    int head = from.first[k], n = from.first[k + 1] - head;
+    for (int i = 0; i < n; i++) prev[head + i] = head + (i + n - 1) % n, next[head + i] = head + (i + 1) % n;
+    // at: the corner at place i of the loop as it stands; first: its place 0.
+    int at = head, first = head;
     for (int i = 0; n > 3 && i < n;) {
-      int before = (i + n - 1) % n, after = (i + 1) % n;
-      Point a = c[before], b = c[i], d = c[after];
+      int before = prev[at], after = next[at];
+      Point a = from.corner[before], b = from.corner[at], d = from.corner[after];
       bool straight = distance2_to_segment(a, d, b, nullptr) < tol2 || (a.x == b.x && a.y == b.y) ||
                       is_folded_spike(a, b, d, tol2);
-      bool along = (role[i] & kPolygonCorner) && !is_solid_own_corner(role[before]) &&
+      bool along = (role[at] & kPolygonCorner) && !is_solid_own_corner(role[before]) &&
                    !is_solid_own_corner(role[after]);
       if (!straight || !along) {
-        i++;
+        at = after, i++;
         continue;
       }
-      std::copy(c + i + 1, c + n, c + i);
-      std::copy(role + i + 1, role + n, role + i);
+      next[before] = after, prev[after] = before;
       n--;
-      i = i > 0 ? i - 1 : 0;
+      if (i > 0) {
+        at = before, i--;
+      } else {
+        at = first = after;
+      }
     }
     to->first[to->count++] = corners;
-    corners += n;
+    for (int i = 0, c = first; i < n; i++, c = next[c]) {
+      w->straight_roles[corners] = role[c];
+      to->corner[corners++] = from.corner[c];
+    }
   }
   to->first[to->count] = corners;
 }
@@ -631,28 +694,26 @@ static bool triangulate_checked(Workspace* w, const Loops& rings, double toleran
 
 // The cut's tables made ready for a solid of ns corners and a polygon of
 // np edges.
-static void begin_cut(Cut& cut, const Point* s, int ns, const Polygon& polygon, bool inside, Point (*place)(Point)) {
-  if (cut.most_entries == 0) cut.most_entries = kMostTableEntries;
+static void begin_cut(Cut& cut, const Point* s, int ns, const Polygon& polygon, Point (*place)(Point)) {
   clear_hash(cut);
   cut.s = s, cut.ns = ns;
   cut.p_from = polygon.from, cut.p_to = polygon.to, cut.p_may_meet = polygon.may_meet, cut.np = polygon.count;
   cut.reference = polygon.reference, cut.reference_inside = polygon.reference_inside;
-  cut.inside = inside, cut.place = place, cut.tolerance = polygon.tolerance;
-  cut.split_count = cut.along_count = cut.fragment_count = cut.crossing_count = 0;
+  cut.place = place, cut.tolerance = polygon.tolerance;
+  cut.split_count = cut.along_count = cut.fragment_count = cut.crossing_count = cut.judged_count = 0;
   cut.full = false;
   cut.s_fragments = cut.s_fragments_kept = 0;
   size_t np = static_cast<size_t>(polygon.count);
   fit(cut.s_node, ns);
   fit(cut.p_from_node, np), fit(cut.p_to_node, np), fit(cut.near, np), fit(cut.meeting, np);
-  fit(cut.p_meets, np), fit(cut.p_left, np);
+  fit(cut.p_meets, np), fit(cut.p_left, np), fit(cut.p_box, np);
   std::copy(polygon.may_meet, polygon.may_meet + np, cut.p_meets.begin());
   std::fill(cut.p_left.begin(), cut.p_left.begin() + np, static_cast<int8_t>(-1));
 }
 
-bool cut_polygon(Workspace* w, const Point* s_given, int ns, const Polygon& polygon, bool inside,
-                 Point (*place)(Point), Pieces* out, bool* whole) {
+bool prepare_cut(Workspace* w, const Point* s_given, int ns, const Polygon& polygon, Point (*place)(Point)) {
   Cut& cut = w->cut;
-  Loops& loops = w->loops;
+  cut.prepared = false;
   if (cut.most_entries == 0) cut.most_entries = kMostTableEntries;
   if (ns > kMostSolidCorners + kMostLedCorners || polygon.count >= cut.most_entries) return false;
   // The solid is taken counter-clockwise, its area on the left of its edges.
@@ -660,42 +721,61 @@ bool cut_polygon(Workspace* w, const Point* s_given, int ns, const Polygon& poly
   Point* s = cut.turned.data();
   bool turned = signed_area(s_given, ns) < 0;
   for (int i = 0; i < ns; i++) s[i] = s_given[turned ? ns - 1 - i : i];
-  begin_cut(cut, s, ns, polygon, inside, place);
+  begin_cut(cut, s, ns, polygon, place);
+  cut.s_convex = true;
+  for (int i = 0; i < ns && cut.s_convex; i++) cut.s_convex = orient(s[i], s[(i + 1) % ns], s[(i + 2) % ns]) >= 0;
   int np = polygon.count;
   for (int i = 0; i < ns; i++) cut.s_node[i] = node_at(cut, s[i], kSolidCorner);
   for (int k = 0; k < np; k++) {
-    cut.p_from_node[k] = node_at(cut, polygon.from[k], kPolygonCorner);
-    cut.p_to_node[k] = node_at(cut, polygon.to[k], kPolygonCorner);
+    Point a = polygon.from[k], b = polygon.to[k];
+    bool runs_on = k > 0 && a.x == polygon.to[k - 1].x && a.y == polygon.to[k - 1].y;
+    cut.p_from_node[k] = runs_on ? cut.p_to_node[k - 1] : node_at(cut, a, kPolygonCorner);
+    cut.p_to_node[k] = node_at(cut, b, kPolygonCorner);
+    cut.p_box[k] = box_of(a, b);
   }
   if (cut.full) return false;
   for (int e = 0; e < ns + np; e++) add_split(cut, e, start_node(cut, e)), add_split(cut, e, end_node(cut, e));
   for (int i = 0; i < ns; i++) {
+    Box reach = box_of(s[i], s[(i + 1) % ns]);
     for (int k = 0; k < np; k++) {
-      if (!meet_edges(cut, i, ns + k)) return false;
+      if (do_boxes_meet(reach, cut.p_box[k]) && !meet_edges(cut, i, ns + k)) return false;
     }
   }
-  if (!split_meeting_edges(cut)) return false;
-  if (cut.full) return false;
+  if (!split_meeting_edges(cut) || cut.full) return false;
   Point low, high;
   solid_box(cut, &low, &high);
   int near_count = 0;
   for (int k = 0; k < np; k++) {
     if (do_boxes_meet(cut.p_from[k], cut.p_to[k], low, high)) cut.near[near_count++] = k;
   }
-  std::fill(cut.out_head.begin(), cut.out_head.begin() + cut.node_count, -1);
-  if (!keep_fragments(cut, near_count) || cut.full || !link_loops(cut, &loops, &w->loop_roles)) return false;
+  if (!judge_fragments(cut, near_count) || cut.full) return false;
+  cut.prepared = true;
+  return true;
+}
+
+bool take_part(Workspace* w, bool inside, Pieces* out, bool* whole) {
+  Cut& cut = w->cut;
+  Loops& loops = w->loops;
+  if (!cut.prepared) return false;
+  keep_fragments(cut, inside);
+  if (cut.full || !link_loops(cut, &loops, &w->loop_roles)) return false;
   *whole = cut.s_fragments_kept == cut.s_fragments && cut.fragment_count == cut.s_fragments_kept;
   // Where the loops without their straight corners cannot be tiled (a corner
   // that went was needed to keep a loop clear of another), they are tiled
   // as linked.
   bool tiled = false;
-  if (polygon.tolerance > 0) {
-    drop_straight_corners(loops, w->loop_roles, polygon.tolerance, &w->straight, &w->straight_roles);
-    tiled = triangulate_checked(w, w->straight, polygon.tolerance, out);
+  if (cut.tolerance > 0) {
+    drop_straight_corners(w, loops, cut.tolerance, &w->straight);
+    tiled = triangulate_checked(w, w->straight, cut.tolerance, out);
   }
-  if (!tiled && !triangulate_checked(w, loops, polygon.tolerance, out)) return false;
+  if (!tiled && !triangulate_checked(w, loops, cut.tolerance, out)) return false;
   join_quadrilaterals(out);
   return true;
+}
+
+bool cut_polygon(Workspace* w, const Point* s, int ns, const Polygon& polygon, bool inside, Point (*place)(Point),
+                 Pieces* out, bool* whole) {
+  return prepare_cut(w, s, ns, polygon, place) && take_part(w, inside, out, whole);
 }
 
 }  // namespace clip

@@ -11,10 +11,6 @@
 
 namespace clip {
 
-// Rounded determinant: its error is below (3 + 16 e) e times the sum of
-// the magnitudes of its two products (e = 2^-53); outside that band the
-// sign is right.
-constexpr double kOrientBound = 3.3306690738754716e-16;
 
 // The exact sum of n doubles as a non-overlapping expansion grown one term
 // at a time (Shewchuk's Grow-Expansion); the sign of the sum is the sign of
@@ -39,7 +35,7 @@ static int sign_of_sum(const double* terms, int n) {
 
 // (ax - cx)(by - cy) - (ay - cy)(bx - cx), multiplied out: the cx cy terms
 // cancel and six products remain, each split exactly into two doubles.
-static int exact_orient(Point a, Point b, Point c) {
+int exact_orient(Point a, Point b, Point c) {
   const double f[6][2] = {{a.x, b.y}, {-a.x, c.y}, {-c.x, b.y}, {-a.y, b.x}, {a.y, c.x}, {c.y, b.x}};
   double terms[12];
   for (int i = 0; i < 6; i++) {
@@ -49,13 +45,6 @@ static int exact_orient(Point a, Point b, Point c) {
   return sign_of_sum(terms, 12);
 }
 
-int orient(Point a, Point b, Point c) {
-  double left = (a.x - c.x) * (b.y - c.y), right = (a.y - c.y) * (b.x - c.x);
-  double det = left - right, bound = kOrientBound * (std::fabs(left) + std::fabs(right));
-  if (det > bound) return 1;
-  if (-det > bound) return -1;
-  return exact_orient(a, b, c);
-}
 
 // p on the closed segment a-b, given that it lies on the segment's line.
 bool is_within_span(Point a, Point b, Point p) {

@@ -34,6 +34,7 @@
 // loop is no corner (cut.cpp).
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "clip.h"
 
@@ -49,27 +50,41 @@ static bool is_corner_of(const Point* ring, int n, Point q) {
   return false;
 }
 
-static bool is_edge_end(const Polygon& p, Point q) {
-  for (int i = 0; i < p.count; i++) {
-    if (same_point(p.from[i], q) || same_point(p.to[i], q)) return true;
-  }
-  return false;
-}
-
 template <class T>
 static T* room_for(std::vector<T>* v, size_t n) {
   if (v->size() < n) v->resize(n);
   return v->data();
 }
 
-// The polygon's corners within the box (min x, min y, max x, max y), each
-// once where the edges run on from one to the next, in the edges' order:
-// each edge's start, and its end where no edge starts there next.
-static int gather_corners(const Polygon& p, const double box[4], SnapTables* tables) {
+// Whether q lies within w of the ring s[0..ns-1]'s outline: within w of one
+// of its edges' lines, and of that edge's box.
+static bool is_near_outline(const Point* s, int ns, Point q, double w) {
+  for (int i = 0; i < ns; i++) {
+    Point a = s[i], b = s[(i + 1) % ns];
+    if (q.x < std::min(a.x, b.x) - w || q.x > std::max(a.x, b.x) + w || q.y < std::min(a.y, b.y) - w ||
+        q.y > std::max(a.y, b.y) + w) {
+      continue;
+    }
+    double dx = b.x - a.x, dy = b.y - a.y, cross = dx * (q.y - a.y) - dy * (q.x - a.x);
+    if (cross * cross <= w * w * (dx * dx + dy * dy)) return true;
+  }
+  return false;
+}
+
+// The polygon's corners that may lie within the tolerance of the solid
+// s[0..ns-1] (within twice it, and far more than a distance's rounding, of
+// its outline), each once where the edges run on from one to the next, in
+// the edges' order: each edge's start, and its end where no edge starts
+// there next. No other corner can come within the tolerance of the solid's
+// corners and edges, or of its outline once snapped.
+static int gather_corners(const Polygon& p, const Point* s, int ns, double tolerance, SnapTables* tables) {
   Point* out = room_for(&tables->corners, 2 * static_cast<size_t>(p.count));
   int n = 0, chain = 0;
+  double reach = 0;
+  for (int i = 0; i < ns; i++) reach = std::max({reach, std::fabs(s[i].x), std::fabs(s[i].y)});
+  double w = 2 * tolerance + 1e-12 * reach;
   auto take = [&](Point q) {
-    if (box[0] <= q.x && q.x <= box[2] && box[1] <= q.y && q.y <= box[3]) out[n++] = q;
+    if (is_near_outline(s, ns, q, w)) out[n++] = q;
   };
   for (int i = 0; i < p.count; i++) {
     if (i > 0 && !same_point(p.to[i - 1], p.from[i])) chain = i;
@@ -105,28 +120,47 @@ static int inserts_of(SnapTables& tables, int i, const Point* b, int nb) {
     if (tables.nearest[j].edge != i) continue;
     tables.insert[m++] = {tables.nearest[j].t, b[j]};
   }
-  std::stable_sort(tables.insert.begin(), tables.insert.begin() + m,
-                   [](const Insert& x, const Insert& y) { return x.t < y.t; });
+  if (m > 1) {
+    std::stable_sort(tables.insert.begin(), tables.insert.begin() + m,
+                     [](const Insert& x, const Insert& y) { return x.t < y.t; });
+  }
   return m;
 }
 
 // For each point of b within the tolerance of a segment of the n given by
 // start and end, the nearest such (the first of equals), unless skip says
-// the point is to stay as it is: a corner near two edges that meet at a
-// sharp corner is led into one, and the outline stays simple.
+// the point is to stay as it is, or (with ends_stay) it is an end of one of
+// the segments: a corner near two edges that meet at a sharp corner is led
+// into one, and the outline stays simple.
 template <class Start, class End, class Skip>
 static void find_nearest(SnapTables& tables, Start start, End end, int n, const Point* b, int nb, double tol2,
-                         Skip skip) {
+                         Skip skip, bool ends_stay) {
   room_for(&tables.nearest, nb);
   room_for(&tables.insert, nb);
+  double tolerance = std::sqrt(tol2);
   for (int j = 0; j < nb; j++) {
     tables.nearest[j] = {-1, 0};
     if (skip(b[j])) continue;
     double best = tol2;
+    Point q = b[j];
+    Nearest found = {-1, 0};
+    // Segments whose box, widened by twice the tolerance and far more than
+    // the rounding of a distance, misses the point are too far from it.
+    double w = 2 * tolerance + 1e-12 * (std::fabs(q.x) + std::fabs(q.y));
     for (int i = 0; i < n; i++) {
-      double t, d2 = distance2_to_segment(start(i), end(i), b[j], &t);
-      if (d2 < best) best = d2, tables.nearest[j] = {i, t};
+      Point a = start(i), c = end(i);
+      if (q.x < std::min(a.x, c.x) - w || q.x > std::max(a.x, c.x) + w || q.y < std::min(a.y, c.y) - w ||
+          q.y > std::max(a.y, c.y) + w) {
+        continue;
+      }
+      if (ends_stay && (same_point(a, q) || same_point(c, q))) {
+        found = {-1, 0};
+        break;
+      }
+      double t, d2 = distance2_to_segment(a, c, q, &t);
+      if (d2 < best) best = d2, found = {i, t};
     }
+    tables.nearest[j] = found;
   }
 }
 
@@ -136,7 +170,7 @@ static void find_nearest(SnapTables& tables, Start start, End end, int n, const 
 static int lead_ring_through(SnapTables& tables, const Point* a, int na, const Point* b, int nb, double tol2,
                              Point* out, int room) {
   find_nearest(tables, [&](int i) { return a[i]; }, [&](int i) { return a[(i + 1) % na]; }, na, b, nb, tol2,
-               [&](Point q) { return is_corner_of(a, na, q); });
+               [&](Point q) { return is_corner_of(a, na, q); }, false);
   int n = 0;
   for (int i = 0; i < na; i++) {
     int m = inserts_of(tables, i, b, nb);
@@ -156,7 +190,7 @@ static int lead_ring_through(SnapTables& tables, const Point* a, int na, const P
 static bool lead_outline_through(SnapTables& tables, const Polygon& p, const Point* b, int nb, double tol2,
                                  Outline* out) {
   find_nearest(tables, [&](int i) { return p.from[i]; }, [&](int i) { return p.to[i]; }, p.count, b, nb, tol2,
-               [&](Point q) { return is_edge_end(p, q); });
+               [](Point) { return false; }, true);
   size_t room = static_cast<size_t>(p.count) + nb;
   room_for(&out->from, room), room_for(&out->to, room), room_for(&out->may_meet, room);
   int n = 0;
@@ -180,13 +214,7 @@ bool snap_together(Workspace* w, const Point* s, int ns, const Polygon& p, doubl
   SnapTables& tables = w->snap;
   double tol2 = tolerance * tolerance;
   assert(ns <= kMostSolidCorners);
-  double box[4] = {s[0].x, s[0].y, s[0].x, s[0].y};
-  for (int i = 1; i < ns; i++) {
-    box[0] = std::min(box[0], s[i].x), box[1] = std::min(box[1], s[i].y);
-    box[2] = std::max(box[2], s[i].x), box[3] = std::max(box[3], s[i].y);
-  }
-  box[0] -= tolerance, box[1] -= tolerance, box[2] += tolerance, box[3] += tolerance;
-  int nc = gather_corners(p, box, &tables);
+  int nc = gather_corners(p, s, ns, tolerance, &tables);
   Point corners[kMostSolidCorners];
   int n = snap_corners(s, ns, tables.corners.data(), nc, tol2, corners);
   if (n < 3) return false;

@@ -86,12 +86,68 @@ void size_fill_cut(FillCut* f, const Region& r, EdgeMarks* marks) {
   mark_meeting_edges(r, f, marks);
 }
 
-// The region's edges near the box (min x, min y, max x, max y), in edge
-// order, marked as the solid's: every edge that meets the box as written.
-static void gather_near_edges(const Region& r, const double box[4], FillCut* f, EdgeMarks* marks) {
-  double wide[4] = {box[0] - f->written_shift, box[1] - f->written_shift, box[2] + f->written_shift,
-                    box[3] + f->written_shift};
-  f->near_count = gather_edges_near(r, wide, marks, f->near.data());
+static void box_of(const clip::Point* s, int n, double w, double box[4]) {
+  box[0] = box[2] = s[0].x, box[1] = box[3] = s[0].y;
+  for (int i = 1; i < n; i++) {
+    box[0] = std::min(box[0], s[i].x), box[2] = std::max(box[2], s[i].x);
+    box[1] = std::min(box[1], s[i].y), box[3] = std::max(box[3], s[i].y);
+  }
+  box[0] -= w, box[1] -= w, box[2] += w, box[3] += w;
+}
+
+// The convex hull of the corners s[0..n-1] (at most clip::kMostSolidCorners),
+// counter-clockwise, into hull; returns its corner count.
+static int hull_of(const clip::Point* s, int n, clip::Point* hull) {
+  clip::Point p[clip::kMostSolidCorners];
+  for (int i = 0; i < n; i++) {   // in order of x, then y
+    int j = i;
+    for (; j > 0 && (s[i].x < p[j - 1].x || (s[i].x == p[j - 1].x && s[i].y < p[j - 1].y)); j--) p[j] = p[j - 1];
+    p[j] = s[i];
+  }
+  int h = 0;
+  for (int pass = 0; pass < 2; pass++) {
+    int start = h;
+    for (int i = 0; i < n; i++) {
+      clip::Point q = p[pass == 0 ? i : n - 1 - i];
+      while (h >= start + 2 && clip::orient(hull[h - 2], hull[h - 1], q) <= 0) h--;
+      hull[h++] = q;
+    }
+    h--;   // the last of each chain is the first of the other
+  }
+  return h;
+}
+
+// Whether the segment a-b lies wholly beyond one edge of the hull, by more
+// than w, and so further than w from it.
+static bool is_beyond_hull(const clip::Point* hull, int h, clip::Point a, clip::Point b, double w) {
+  for (int i = 0; i < h; i++) {
+    clip::Point c = hull[i], d = hull[(i + 1) % h];
+    double dx = d.x - c.x, dy = d.y - c.y, reach = w * std::sqrt(dx * dx + dy * dy);
+    if (dx * (a.y - c.y) - dy * (a.x - c.x) < -reach && dx * (b.y - c.y) - dy * (b.x - c.x) < -reach) return true;
+  }
+  return false;
+}
+
+// The region's edges within w (drawing units) of the solid s[0..n-1], in
+// edge order, marked as the solid's: every edge that comes within w of its
+// convex hull as written (its box, and no edge of the hull, keep it out),
+// and a few more.
+static void gather_near_edges(const Region& r, const clip::Point* s, int n, double w, FillCut* f, EdgeMarks* marks) {
+  double box[4];
+  box_of(s, n, w + f->written_shift, box);
+  int count = gather_edges_near(r, box, marks, f->near.data());
+  clip::Point hull[2 * clip::kMostSolidCorners];
+  int h = hull_of(s, n, hull);
+  double reach = 0;
+  for (int i = 0; i < n; i++) reach = std::max({reach, std::fabs(s[i].x), std::fabs(s[i].y)});
+  double margin = w + 2 * f->written_shift + 1e-12 * reach;
+  f->near_count = 0;
+  for (int i = 0; i < count; i++) {
+    uint32_t k = f->near[i];
+    if (h < 3 || !is_beyond_hull(hull, h, f->written[k], f->written[r.edges[k].end_corner], margin)) {
+      f->near[f->near_count++] = k;
+    }
+  }
   std::sort(f->near.begin(), f->near.begin() + f->near_count);
   if (++f->mark_count == 0) std::fill(f->mark.begin(), f->mark.end(), 0u), f->mark_count = 1;
   for (int i = 0; i < f->near_count; i++) f->mark[f->near[i]] = f->mark_count;
@@ -207,23 +263,12 @@ static bool holds_a_ring(const Region& r, const clip::Point* s, int n) {
   return false;
 }
 
-static void box_of(const clip::Point* s, int n, double w, double box[4]) {
-  box[0] = box[2] = s[0].x, box[1] = box[3] = s[0].y;
-  for (int i = 1; i < n; i++) {
-    box[0] = std::min(box[0], s[i].x), box[2] = std::max(box[2], s[i].x);
-    box[1] = std::min(box[1], s[i].y), box[3] = std::max(box[3], s[i].y);
-  }
-  box[0] -= w, box[1] -= w, box[2] += w, box[3] += w;
-}
-
 // A solid judged whole: across the region's boundary when one of its edges
 // meets one of the region's, or when a ring lies within it (a lobe of a
 // bow tie may hold the whole polygon); else on the side of its first corner
 // by the even-odd rule over every ring.
 static int judge_whole(const Region& r, const clip::Point* s, int n, FillCut* f, EdgeMarks* marks) {
-  double box[4];
-  box_of(s, n, 0, box);
-  gather_near_edges(r, box, f, marks);
+  gather_near_edges(r, s, n, 0, f, marks);
   for (int i = 0; i < n; i++) {
     for (int k = 0; k < f->near_count; k++) {
       const Edge& e = r.edges[f->near[k]];
@@ -298,7 +343,7 @@ static bool snap_near_edges(const Region& r, const clip::Point* s, int n, FillCu
   if (!clip::snap_together(&f->work, s, n, clip::polygon_of(f->local, t), t, &f->snapped)) return false;
   const clip::Outline& snapped = f->snapped.outline;
   clip::Point reference;
-  if (!clip::place_reference(f->snapped.solid.data(), f->snapped.solid_count, snapped, t, &reference)) return false;
+  if (!clip::place_reference(f->snapped.solid.data(), f->snapped.solid_count, snapped, &reference)) return false;
   int near = clip::count_outline_crossings(snapped, reference);
   int far = count_region_crossings(r, f->written.data(), reference, true, f, marks);
   if (near < 0 || far < 0) return false;
@@ -318,25 +363,20 @@ int trim_solid(const Region& r, const double* corners, int count, const Output& 
   // Everything within the tolerance of the solid, and the box about it that
   // the snapped solid and its reference point keep to, lie within twice the
   // tolerance of its box.
-  double t = r.tolerance, box[4];
-  box_of(s, n, 2 * t, box);
-  gather_near_edges(r, box, f, marks);
+  double t = r.tolerance;
+  gather_near_edges(r, s, n, 2 * t, f, marks);
   if (is_thin_along_outline(r, s, n, f)) return kPassedBack;
   take_local_outline(r, f);
   clip::Polygon polygon;
   if (!snap_near_edges(r, s, n, f, marks, &polygon)) return judge_whole(r, given, count, f, marks);
-  const clip::Point* cut_solid = f->snapped.solid.data();
-  int cut_count = f->snapped.solid_count;
   bool all_inside = false, all_outside = false;
-  if (!clip::cut_polygon(&f->work, cut_solid, cut_count, polygon, true, place_as_written, &f->inside, &all_inside)) {
+  if (!clip::prepare_cut(&f->work, f->snapped.solid.data(), f->snapped.solid_count, polygon, place_as_written) ||
+      !clip::take_part(&f->work, true, &f->inside, &all_inside)) {
     return judge_whole(r, given, count, f, marks);
   }
   if (f->inside.count == 0) return place_whole(r, 0);
   if (all_inside) return place_whole(r, 1);   // nothing of it lies outside
-  if (!clip::cut_polygon(&f->work, cut_solid, cut_count, polygon, false, place_as_written, &f->outside,
-                         &all_outside)) {
-    return judge_whole(r, given, count, f, marks);
-  }
+  if (!clip::take_part(&f->work, false, &f->outside, &all_outside)) return judge_whole(r, given, count, f, marks);
   if (f->outside.count == 0) return place_whole(r, 1);
   write_pieces(o, r.keep_inside ? f->inside : f->outside);
   return kCutUp;
@@ -346,7 +386,8 @@ int trim_solid(const Region& r, const double* corners, int count, const Output& 
 // A sector (kind 0), segment (5) or whole disc (100) lies within the disc of
 // radius r max(1, flatness) about its centre. It goes or stays whole when
 // every edge of P keeps further than that radius and the tolerance from the
-// centre; otherwise it meets P's boundary and is written back in both modes.
+// centre (only the edges the index names near the disc can come that near);
+// otherwise it meets P's boundary and is written back in both modes.
 
 static bool is_judged_kind(double kind) { return kind == 0 || kind == 5 || kind == 100; }
 
@@ -355,8 +396,11 @@ int judge_round_solid(const Region& region, const double* v, EdgeMarks* marks) {
   if (!(r > 0) || !(flatness > 0) || !is_judged_kind(v[7])) return kPassedBack;
   double reach = r * std::max(1.0, flatness) + region.tolerance;
   clip::Point centre = {x, y};
-  for (const Edge& e : region.edges) {
-    if (distance2_to_edge(centre, e) <= reach * reach) return kPassedBack;
+  double box[4] = {x - reach, y - reach, x + reach, y + reach};
+  uint32_t* near = marks->list.data();
+  int count = gather_edges_near(region, box, marks, near);
+  for (int i = 0; i < count; i++) {
+    if (distance2_to_edge(centre, region.edges[near[i]]) <= reach * reach) return kPassedBack;
   }
   return place_whole(region, is_midpoint_inside(region, x, y, x, y, marks));
 }
