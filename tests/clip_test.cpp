@@ -198,6 +198,26 @@ TEST(SnapTogether, LeadsCornersWithinTheToleranceIntoTheOtherOutline) {
   EXPECT_FALSE(clip::snap_together(&work, speck, 3, polygon, 0.01, &snapped));
 }
 
+// Within the tolerance is nearer than it: a corner exactly the tolerance
+// (1/64, so that the squares are exact) from the corner (10, 10), and from
+// the two edges that meet there, stays where it is, and so do the edges.
+TEST(SnapTogether, ACornerExactlyTheToleranceAwayStays) {
+  const clip::Outline square = outline_of({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+  const double tolerance = 1.0 / 64;
+  const clip::Polygon polygon = clip::polygon_of(square, tolerance);
+  static clip::Snapped snapped;
+  const Point wall[] = {{10 + tolerance, 10}, {14, 9}, {14, 11}};
+  ASSERT_TRUE(clip::snap_together(&work, wall, 3, polygon, tolerance, &snapped));
+  ASSERT_EQ(snapped.solid_count, 3);
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(snapped.solid[i].x, wall[i].x) << i;
+    EXPECT_EQ(snapped.solid[i].y, wall[i].y) << i;
+  }
+  EXPECT_FALSE(snapped.polygon_moved);
+  ASSERT_EQ(snapped.outline.count, 4);
+  for (int i = 0; i < 4; i++) EXPECT_EQ(snapped.outline.may_meet[i], 0) << i;
+}
+
 // A polygon with far more crossings than the tables may grow to hold: the
 // cut is refused, never written past them (the sanitizer build checks every
 // access); with room to grow it is made.
