@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Instruction counts of one run: makes the five benchmark files with
+"""Instruction counts of one run: makes the six benchmark files with
 bench/make_exchange.py (8 points, 99 wavy points, the jagged star, fills,
-and a 5,000-edge outline drawn in the drawing, run with -r99),
+a 5,000-edge outline drawn in the drawing, run with -r99, and the same
+outline under the fills),
 runs ZONECUT once under callgrind on a fresh copy of each (-u -c), and
 prints each file's instruction count beside the lean text floor's
 (bench/floor.c, built here with gcc -O3: the text work any correct run must
@@ -28,12 +29,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import run_bench  # noqa: E402
 
 # Each file: its name, how make_exchange.py makes it, the options it runs
-# with, and the text floor's TOTAL, FIXED and PARSED for it.
+# with, and the text floor's TOTAL, FIXED and PARSED for it (None: not
+# worked out yet, the floor is left out).
 FILES = [("8 points", [], [], (166091, 23324, 182012)),
          ("99 points, wavy", ["--vertices", "99"], [], (170756, 23686, 181847)),
          ("99 points, star", ["--star", "7"], [], (233561, 57091, 181847)),
          ("with fills", ["--solids"], [], (177880, 32859, 183666)),
-         ("5,000-edge outline", ["--boundary", "5000"], ["-r99"], (170754, 23698, 181649))]
+         ("5,000-edge outline", ["--boundary", "5000"], ["-r99"], (170754, 23698, 181649)),
+         ("5,000 edges, fills", ["--boundary", "5000", "--solids"], ["-r99"], None)]
 DEFAULT_RUNS = 21
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -98,8 +101,11 @@ def main():
         for name, options, args, figures in FILES:
             source = make_file(files, options)
             count = instructions([program, "-u", "-c"] + args, source, folder)
-            lean = instructions(text_floor_command(text_floor, figures, args, source, folder), source, folder)
             ratio = "%10.2f" % cpu_ratio(program, floor, source, folder, runs, args) if runs > 0 else "%10s" % "-"
+            if figures is None:
+                print("%-18s %10.1f M %12s %8s %s" % (name, count / 1e6, "-", "-", ratio))
+                continue
+            lean = instructions(text_floor_command(text_floor, figures, args, source, folder), source, folder)
             print("%-18s %10.1f M %10.1f M %8.2f %s" % (name, count / 1e6, lean / 1e6, count / lean, ratio))
     finally:
         shutil.rmtree(files, ignore_errors=True)

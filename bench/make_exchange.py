@@ -14,7 +14,8 @@ is drawn in the drawing instead, a wavy site boundary of N edges over the same
 area (as --vertices N would click it), as line records of colour 9 and line
 type 9 in one closed "pl" chain right after the header's "#", followed by
 "lc2" and "lt1" again; run it with -r99. The rest of the drawing is the one
-the 99-point files (--vertices 99, --star) hold, figure for figure.
+the 99-point files (--vertices 99, --star) hold, figure for figure, and
+with --solids after it, the same fills over the long outline.
 
 Usage: make_exchange.py [--vertices 99 | --star SEED | --boundary N] [--solids] OUT [LINES]"""
 import math

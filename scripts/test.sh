@@ -33,7 +33,10 @@ python3 "$top/bench/make_exchange.py" --vertices 99 "$top/build/bench99.txt"
 python3 "$top/bench/make_exchange.py" --star 7 "$top/build/benchstar.txt"
 python3 "$top/bench/make_exchange.py" --solids "$top/build/benchsolid.txt"
 python3 "$top/bench/make_exchange.py" --boundary 5000 "$top/build/benchdrawn.txt"
-python3 "$top/bench/compare_builds.py" "$top/build/benchdrawn.txt" "$top/build/zonecut" "$top/build-plain/zonecut" -r99
+python3 "$top/bench/make_exchange.py" --boundary 5000 --solids "$top/build/benchdrawnsolid.txt"
+for bench in benchdrawn benchdrawnsolid; do
+  python3 "$top/bench/compare_builds.py" "$top/build/$bench.txt" "$top/build/zonecut" "$top/build-plain/zonecut" -r99
+done
 for bench in bench bench99 benchstar benchsolid; do
   python3 "$top/bench/compare_builds.py" "$top/build/$bench.txt" "$top/build/zonecut" "$top/build-plain/zonecut"
 done
@@ -72,7 +75,9 @@ for arch in i686 x86_64; do
     python3 "$top/bench/compare_builds.py" "$top/build/$bench.txt" "$top/build/zonecut" \
       "$top/build-win-$arch/ZONECUT.EXE"
   done
-  python3 "$top/bench/compare_builds.py" "$top/build/benchdrawn.txt" "$top/build/zonecut" \
-    "$top/build-win-$arch/ZONECUT.EXE" -r99
+  for bench in benchdrawn benchdrawnsolid; do
+    python3 "$top/bench/compare_builds.py" "$top/build/$bench.txt" "$top/build/zonecut" \
+      "$top/build-win-$arch/ZONECUT.EXE" -r99
+  done
 done
 python3 "$top/tests/check_package.py" "$top"/dist/zonecut-*-win32.zip "$top"/dist/zonecut-*-win64.zip

@@ -11,10 +11,6 @@
 
 namespace clip {
 
-// Rounded determinant: its error is below (3 + 16 e) e times the sum of
-// the magnitudes of its two products (e = 2^-53); outside that band the
-// sign is right.
-constexpr double kOrientBound = 3.3306690738754716e-16;
 
 // The exact sum of n doubles as a non-overlapping expansion grown one term
 // at a time (Shewchuk's Grow-Expansion); the sign of the sum is the sign of
@@ -39,7 +35,7 @@ static int sign_of_sum(const double* terms, int n) {
 
 // (ax - cx)(by - cy) - (ay - cy)(bx - cx), multiplied out: the cx cy terms
 // cancel and six products remain, each split exactly into two doubles.
-static int exact_orient(Point a, Point b, Point c) {
+int exact_orient(Point a, Point b, Point c) {
   const double f[6][2] = {{a.x, b.y}, {-a.x, c.y}, {-c.x, b.y}, {-a.y, b.x}, {a.y, c.x}, {c.y, b.x}};
   double terms[12];
   for (int i = 0; i < 6; i++) {
@@ -49,13 +45,6 @@ static int exact_orient(Point a, Point b, Point c) {
   return sign_of_sum(terms, 12);
 }
 
-int orient(Point a, Point b, Point c) {
-  double left = (a.x - c.x) * (b.y - c.y), right = (a.y - c.y) * (b.x - c.x);
-  double det = left - right, bound = kOrientBound * (std::fabs(left) + std::fabs(right));
-  if (det > bound) return 1;
-  if (-det > bound) return -1;
-  return exact_orient(a, b, c);
-}
 
 // p on the closed segment a-b, given that it lies on the segment's line.
 bool is_within_span(Point a, Point b, Point p) {
@@ -91,6 +80,29 @@ static int count_crossings(const Point* ring, int n, int skip, Point p, bool tur
 
 int locate(const Point* ring, int n, Point p) { return count_crossings(ring, n, -1, p, false); }
 
+int ray_crossing(Point a, Point b, Point p) {
+  bool a_up = a.y > p.y, b_up = b.y > p.y;
+  bool in_box = std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+                p.y <= std::max(a.y, b.y);
+  if (!in_box && a_up == b_up) return 0;
+  int side = orient(a, b, p);
+  if (side == 0 && in_box) return kOnBoundary;
+  return a_up != b_up && (b_up ? side > 0 : side < 0) ? 1 : 0;
+}
+
+// (bx - ax)(dx - cx) + (by - ay)(dy - cy), multiplied out into eight
+// products, each split exactly into two doubles.
+int dot_sign(Point a, Point b, Point c, Point d) {
+  const double f[8][2] = {{b.x, d.x}, {-b.x, c.x}, {-a.x, d.x}, {a.x, c.x},
+                          {b.y, d.y}, {-b.y, c.y}, {-a.y, d.y}, {a.y, c.y}};
+  double terms[16];
+  for (int i = 0; i < 8; i++) {
+    exact::Pair p = exact::two_product(f[i][0], f[i][1]);
+    terms[2 * i] = p.hi, terms[2 * i + 1] = p.lo;
+  }
+  return sign_of_sum(terms, 16);
+}
+
 // Near p, on the edge from ring[k] to the next corner, the two sides differ
 // by that edge alone. A ray along the edge's own direction cannot tell, so
 // a level edge is looked at with the ray turned. Seen along the edge, the
@@ -113,7 +125,7 @@ bool do_segments_meet(Point a, Point b, Point c, Point d) {
 }
 
 // Going on from a through b to c, the path turns straight back.
-static bool folds_back(Point a, Point b, Point c) {
+bool folds_back(Point a, Point b, Point c) {
   return orient(a, b, c) == 0 && (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y) < 0;
 }
 

@@ -15,9 +15,11 @@
 // common boundary where the drawing had two that nearly met. Each corner
 // moves by less than the tolerance, and an edge moves only where it is led
 // through a corner near it: a solid that nothing comes within the tolerance
-// of is cut as it was. The snapped polygon differs from the erase polygon
-// only near this solid, and both runs ("-o" or not) snap alike, so their
-// parts still tile the snapped solid.
+// of is cut as it was. Only the polygon's edges near the solid take part,
+// and an edge led through corners becomes the chain through them in its
+// place: the snapped polygon differs from the erase polygon only near this
+// solid, and both runs ("-o" or not) snap alike, so their parts still tile
+// the snapped solid.
 //
 // Snapping to integer coordinates would make touching edges exact too, but
 // moves every corner, and with them the crossings of fills that nothing
@@ -32,17 +34,12 @@
 // loop is no corner (cut.cpp).
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "clip.h"
 
 namespace clip {
 
-
-void size_snap(Workspace* w, int polygon_corners) {
-  SnapTables& tables = w->snap;
-  tables.insert.assign(polygon_corners + kMostSolidCorners, {0, {0, 0}});
-  tables.nearest.assign(polygon_corners + kMostSolidCorners, {-1, 0});
-}
 
 static bool same_point(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
@@ -51,6 +48,51 @@ static bool is_corner_of(const Point* ring, int n, Point q) {
     if (same_point(ring[i], q)) return true;
   }
   return false;
+}
+
+template <class T>
+static T* room_for(std::vector<T>* v, size_t n) {
+  if (v->size() < n) v->resize(n);
+  return v->data();
+}
+
+// Whether q lies within w of the ring s[0..ns-1]'s outline: within w of one
+// of its edges' lines, and of that edge's box.
+static bool is_near_outline(const Point* s, int ns, Point q, double w) {
+  for (int i = 0; i < ns; i++) {
+    Point a = s[i], b = s[(i + 1) % ns];
+    if (q.x < std::min(a.x, b.x) - w || q.x > std::max(a.x, b.x) + w || q.y < std::min(a.y, b.y) - w ||
+        q.y > std::max(a.y, b.y) + w) {
+      continue;
+    }
+    double dx = b.x - a.x, dy = b.y - a.y, cross = dx * (q.y - a.y) - dy * (q.x - a.x);
+    if (cross * cross <= w * w * (dx * dx + dy * dy)) return true;
+  }
+  return false;
+}
+
+// The polygon's corners that may lie within the tolerance of the solid
+// s[0..ns-1] (within twice it, and far more than a distance's rounding, of
+// its outline), each once where the edges run on from one to the next, in
+// the edges' order: each edge's start, and its end where no edge starts
+// there next. No other corner can come within the tolerance of the solid's
+// corners and edges, or of its outline once snapped.
+static int gather_corners(const Polygon& p, const Point* s, int ns, double tolerance, SnapTables* tables) {
+  Point* out = room_for(&tables->corners, 2 * static_cast<size_t>(p.count));
+  int n = 0, chain = 0;
+  double reach = 0;
+  for (int i = 0; i < ns; i++) reach = std::max({reach, std::fabs(s[i].x), std::fabs(s[i].y)});
+  double w = 2 * tolerance + 1e-12 * reach;
+  auto take = [&](Point q) {
+    if (is_near_outline(s, ns, q, w)) out[n++] = q;
+  };
+  for (int i = 0; i < p.count; i++) {
+    if (i > 0 && !same_point(p.to[i - 1], p.from[i])) chain = i;
+    take(p.from[i]);
+    bool runs_on = i + 1 < p.count && same_point(p.to[i], p.from[i + 1]);
+    if (!runs_on && !same_point(p.to[i], p.from[chain])) take(p.to[i]);
+  }
+  return n;
 }
 
 // Each corner of s within the tolerance of a corner of p becomes the
@@ -71,32 +113,67 @@ static int snap_corners(const Point* s, int ns, const Point* p, int np, double t
   return n;
 }
 
-// The ring a with each corner of b that lies within the tolerance of one of
-// its edges (and is no corner of a) led into the nearest such edge (the
-// first of equals), in order along it: a corner near two edges that meet at
-// a sharp corner is led into one, and the ring stays simple. Returns the new
-// count, or -1 when it would not fit in room.
-static int lead_through(SnapTables& tables, const Point* a, int na, const Point* b, int nb, double tol2, Point* out, int room) {
-  assert(nb <= static_cast<int>(tables.nearest.size()));
+// The corners led into edge i, in order along it.
+static int inserts_of(SnapTables& tables, int i, const Point* b, int nb) {
+  int m = 0;
   for (int j = 0; j < nb; j++) {
-    tables.nearest[j] = {-1, 0};
-    if (is_corner_of(a, na, b[j])) continue;
-    double best = tol2;
-    for (int i = 0; i < na; i++) {
-      double t, d2 = distance2_to_segment(a[i], a[(i + 1) % na], b[j], &t);
-      if (d2 < best) best = d2, tables.nearest[j] = {i, t};
-    }
+    if (tables.nearest[j].edge != i) continue;
+    tables.insert[m++] = {tables.nearest[j].t, b[j]};
   }
-  int n = 0;
-  for (int i = 0; i < na; i++) {
-    int m = 0;
-    for (int j = 0; j < nb; j++) {
-      if (tables.nearest[j].edge != i) continue;
-      assert(m < static_cast<int>(tables.insert.size()));
-      tables.insert[m++] = {tables.nearest[j].t, b[j]};
-    }
+  if (m > 1) {
     std::stable_sort(tables.insert.begin(), tables.insert.begin() + m,
                      [](const Insert& x, const Insert& y) { return x.t < y.t; });
+  }
+  return m;
+}
+
+// For each point of b within the tolerance of a segment of the n given by
+// start and end, the nearest such (the first of equals), unless skip says
+// the point is to stay as it is, or (with ends_stay) it is an end of one of
+// the segments: a corner near two edges that meet at a sharp corner is led
+// into one, and the outline stays simple.
+template <class Start, class End, class Skip>
+static void find_nearest(SnapTables& tables, Start start, End end, int n, const Point* b, int nb, double tol2,
+                         Skip skip, bool ends_stay) {
+  room_for(&tables.nearest, nb);
+  room_for(&tables.insert, nb);
+  double tolerance = std::sqrt(tol2);
+  for (int j = 0; j < nb; j++) {
+    tables.nearest[j] = {-1, 0};
+    if (skip(b[j])) continue;
+    double best = tol2;
+    Point q = b[j];
+    Nearest found = {-1, 0};
+    // Segments whose box, widened by twice the tolerance and far more than
+    // the rounding of a distance, misses the point are too far from it.
+    double w = 2 * tolerance + 1e-12 * (std::fabs(q.x) + std::fabs(q.y));
+    for (int i = 0; i < n; i++) {
+      Point a = start(i), c = end(i);
+      if (q.x < std::min(a.x, c.x) - w || q.x > std::max(a.x, c.x) + w || q.y < std::min(a.y, c.y) - w ||
+          q.y > std::max(a.y, c.y) + w) {
+        continue;
+      }
+      if (ends_stay && (same_point(a, q) || same_point(c, q))) {
+        found = {-1, 0};
+        break;
+      }
+      double t, d2 = distance2_to_segment(a, c, q, &t);
+      if (d2 < best) best = d2, found = {i, t};
+    }
+    tables.nearest[j] = found;
+  }
+}
+
+// The ring a with each corner of b that lies within the tolerance of one of
+// its edges (and is no corner of a) led into the nearest such edge, in order
+// along it. Returns the new count, or -1 when it would not fit in room.
+static int lead_ring_through(SnapTables& tables, const Point* a, int na, const Point* b, int nb, double tol2,
+                             Point* out, int room) {
+  find_nearest(tables, [&](int i) { return a[i]; }, [&](int i) { return a[(i + 1) % na]; }, na, b, nb, tol2,
+               [&](Point q) { return is_corner_of(a, na, q); }, false);
+  int n = 0;
+  for (int i = 0; i < na; i++) {
+    int m = inserts_of(tables, i, b, nb);
     if (n + 1 + m > room) return -1;
     out[n++] = a[i];
     for (int j = 0; j < m; j++) {
@@ -106,31 +183,47 @@ static int lead_through(SnapTables& tables, const Point* a, int na, const Point*
   return n;
 }
 
+// The outline's edges with each corner of b that lies within the tolerance
+// of one of them (and is no corner of the outline) led into the nearest such
+// edge: the edge becomes the chain through them, in order along it, each of
+// its pieces one that may meet others. Returns whether a corner was led in.
+static bool lead_outline_through(SnapTables& tables, const Polygon& p, const Point* b, int nb, double tol2,
+                                 Outline* out) {
+  find_nearest(tables, [&](int i) { return p.from[i]; }, [&](int i) { return p.to[i]; }, p.count, b, nb, tol2,
+               [](Point) { return false; }, true);
+  size_t room = static_cast<size_t>(p.count) + nb;
+  room_for(&out->from, room), room_for(&out->to, room), room_for(&out->may_meet, room);
+  int n = 0;
+  bool moved = false;
+  for (int i = 0; i < p.count; i++) {
+    int m = inserts_of(tables, i, b, nb);
+    Point at = p.from[i];
+    for (int j = 0; j < m; j++) {
+      if (same_point(tables.insert[j].p, at)) continue;
+      out->from[n] = at, out->to[n] = tables.insert[j].p, out->may_meet[n++] = 1;
+      at = tables.insert[j].p;
+    }
+    moved = moved || m > 0;
+    out->from[n] = at, out->to[n] = p.to[i], out->may_meet[n++] = m > 0 ? 1 : p.may_meet[i];
+  }
+  out->count = n;
+  return moved;
+}
+
 bool snap_together(Workspace* w, const Point* s, int ns, const Polygon& p, double tolerance, Snapped* out) {
   SnapTables& tables = w->snap;
   double tol2 = tolerance * tolerance;
-  if (ns > static_cast<int>(out->solid.size()) || p.count + ns > static_cast<int>(out->polygon.size()) ||
-      ns + p.count > static_cast<int>(tables.insert.size())) {
-    return false;
-  }
-  Point corners[kMostSolidCorners];
   assert(ns <= kMostSolidCorners);
-  int n = snap_corners(s, ns, p.corner, p.count, tol2, corners);
+  int nc = gather_corners(p, s, ns, tolerance, &tables);
+  Point corners[kMostSolidCorners];
+  int n = snap_corners(s, ns, tables.corners.data(), nc, tol2, corners);
   if (n < 3) return false;
-  out->polygon_count = lead_through(tables, p.corner, p.count, corners, n, tol2, out->polygon.data(),
-                                    static_cast<int>(out->polygon.size()));
-  out->solid_count = lead_through(tables, corners, n, p.corner, p.count, tol2, out->solid.data(),
-                                  static_cast<int>(out->solid.size()));
-  if (out->polygon_count < 0 || out->solid_count < 0) return false;
-  out->polygon_moved = out->polygon_count != p.count;
+  out->polygon_moved = lead_outline_through(tables, p, corners, n, tol2, &out->outline);
+  int room = kMostSolidCorners + kMostLedCorners;
+  room_for(&out->solid, room);
+  out->solid_count = lead_ring_through(tables, corners, n, tables.corners.data(), nc, tol2, out->solid.data(), room);
+  if (out->solid_count < 0) return false;
   return is_simple(out->solid.data(), out->solid_count) && signed_area(out->solid.data(), out->solid_count) != 0;
-}
-
-void size_snapped(int polygon_corners, Snapped* snapped) {
-  snapped->solid.assign(kMostSolidCorners + std::min(polygon_corners, kMostLedCorners), {0, 0});
-  snapped->polygon.assign(polygon_corners + kMostSolidCorners, {0, 0});
-  snapped->solid_count = snapped->polygon_count = 0;
-  snapped->polygon_moved = false;
 }
 
 }  // namespace clip

@@ -23,9 +23,16 @@ void size_triangulation(Workspace* ws, int corners) {
   Ring& ring = ws->ring;
   HoleTables& hole_tables = ws->holes;
   size_t room = corners + 2 * (corners / 3 + 1);
+  if (ring.pt.size() >= room) return;
   ring.pt.assign(room, {0, 0}), ring.prev.assign(room, 0), ring.next.assign(room, 0);
   hole_tables.owner.assign(corners + 1, 0), hole_tables.holes.assign(corners + 1, 0);
   hole_tables.sizes.assign(corners + 2, 0), hole_tables.waiting.assign(corners + 2, nullptr);
+}
+
+// A ring of V corners with H holes gives at most V - 2 + 2H triangles.
+void size_pieces_for(int corners, Pieces* pieces) {
+  size_t room = corners + 2 * (corners / 3 + 1);
+  if (pieces->t.size() < room) pieces->t.resize(room);
 }
 
 static bool same_point(Point a, Point b) { return a.x == b.x && a.y == b.y; }
@@ -101,13 +108,19 @@ static bool join_hole(Ring& ring, const Point* hole, int n, const Point* const* 
 
 // No other corner of the ring lies in the closed triangle a b c; corners at
 // the same place as one of the three (the two ends of a bridge) do not count.
-static bool is_ear(Ring& ring, int b) {
+// *near is set when another corner lies within the tolerance of the
+// diagonal a c that the ear leaves behind: the ring would then go on nearly
+// straight through it.
+static bool is_ear(Ring& ring, int b, double tolerance, bool* near) {
   int a = ring.prev[b], c = ring.next[b];
   Point pa = ring.pt[a], pb = ring.pt[b], pc = ring.pt[c];
+  double tol2 = tolerance * tolerance;
+  *near = false;
   for (int j = ring.next[c]; j != a; j = ring.next[j]) {
     Point q = ring.pt[j];
     if (same_point(q, pa) || same_point(q, pb) || same_point(q, pc)) continue;
     if (orient(pa, pb, q) >= 0 && orient(pb, pc, q) >= 0 && orient(pc, pa, q) >= 0) return false;
+    if (tolerance > 0 && !*near) *near = distance2_to_segment(pa, pc, q, nullptr) < tol2;
   }
   return true;
 }
@@ -117,31 +130,58 @@ static void take_out(Ring& ring, int b) {
   ring.prev[ring.next[b]] = ring.prev[b];
 }
 
-static bool cut_ears(Ring& ring, Pieces* out) {
+// Thinner than the tolerance: no disc of that radius fits in the triangle
+// (twice its area is less than the tolerance times its perimeter).
+static bool is_thin(Point a, Point b, Point c, double tolerance) {
+  double twice = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+  double perimeter = std::hypot(b.x - a.x, b.y - a.y) + std::hypot(c.x - b.x, c.y - b.y) +
+                     std::hypot(a.x - c.x, a.y - c.y);
+  return twice < tolerance * perimeter;
+}
+
+// Ears thinner than the tolerance, and ears whose diagonal passes within it
+// of another corner (which would leave that corner nearly in a row with the
+// diagonal's ends), wait until a whole round of the ring finds no other:
+// corners nearly in a row (a polygon's corners along a line, as the written
+// digits leave them) then end up in wider triangles, and a thin triangle is
+// cut only where the ring itself is that thin.
+static bool cut_ears(Ring& ring, double tolerance, Pieces* out) {
   int n = ring.count;
   for (int i = 0; i < n; i++) ring.prev[i] = (i + n - 1) % n, ring.next[i] = (i + 1) % n;
-  int b = 0, stalled = 0;
+  int b = 0, stalled = 0, waiting = -1;   // the first ear of this round that waits
+  bool take_thin = false;
   while (n >= 3) {
     int a = ring.prev[b], c = ring.next[b];
     int turn = orient(ring.pt[a], ring.pt[b], ring.pt[c]);
     bool flat = turn == 0 || same_point(ring.pt[a], ring.pt[b]) || same_point(ring.pt[b], ring.pt[c]);
-    bool ear = !flat && turn > 0 && (n == 3 || is_ear(ring, b));
+    bool near = false;
+    bool ear = !flat && turn > 0 && (n == 3 || is_ear(ring, b, tolerance, &near));
+    if (ear && n > 3 && !take_thin && (near || is_thin(ring.pt[a], ring.pt[b], ring.pt[c], tolerance))) {
+      ear = false;
+      if (waiting < 0) waiting = b;
+    }
     if (flat || ear) {
       if (ear) {
         if (out->count == static_cast<int>(out->t.size())) return false;
         out->t[out->count++] = {3, {ring.pt[a], ring.pt[b], ring.pt[c], {0, 0}}};
       }
       take_out(ring, b);
-      n--, b = c, stalled = 0;
+      n--, b = c, stalled = 0, waiting = -1, take_thin = false;
       continue;
     }
-    if (n == 3 || ++stalled > n) return false;
+    if (n == 3) return false;
+    if (++stalled > n) {
+      // A whole round and every ear waited: the first of them is cut.
+      if (waiting < 0) return false;
+      b = waiting, take_thin = true, stalled = 0;
+      continue;
+    }
     b = c;
   }
   return true;
 }
 
-bool triangulate(Workspace* ws, const Loops& loops, Pieces* out) {
+bool triangulate(Workspace* ws, const Loops& loops, double tolerance, Pieces* out) {
   Ring& ring = ws->ring;
   HoleTables& hole_tables = ws->holes;
   out->count = 0;
@@ -179,7 +219,7 @@ bool triangulate(Workspace* ws, const Loops& loops, Pieces* out) {
       for (int r = j; r < h; r++) waiting[w] = loop_start(loops, holes[r]), sizes[w++] = loop_size(loops, holes[r]);
       if (!join_hole(ring, loop_start(loops, holes[j]), loop_size(loops, holes[j]), waiting, sizes, w)) return false;
     }
-    if (!cut_ears(ring, out)) return false;
+    if (!cut_ears(ring, tolerance, out)) return false;
   }
   return true;
 }

@@ -171,7 +171,8 @@ static void take_solid(Run* run, const Line* line) {
   int got = scan_doubles(field_at(line, 3), fields, kSolidNumbers, &run->header.numbers_read);
   if ((got != 4 && got != 6 && got != 8) || !all_finite(v, got)) return pass_back(run, line);
   int outcome = got == 4 ? cut_line_solid(run, v)
-                         : trim_solid(run->region, v, got / 2, figure_output(run), &run->scratch.fill);
+                         : trim_solid(run->region, v, got / 2, figure_output(run), &run->scratch.fill,
+                                      &run->scratch.marks);
   settle(run, line, outcome);
 }
 

@@ -10,31 +10,38 @@
 
 constexpr int kRoundSolidNumbers = 8;   // x, y, r, flatness, tilt, start, sweep, kind
 
-// The work of the fill cuts. Once per run (size_fill_cut): the region's one
-// ring as the cuts take it, its corners as they will be written (a piece's
-// corner is written with 15 digits, so the cut decides on those),
-// polygon_written[0..written_count-1], and whether its edges keep clear of
-// one another. For each solid: the solid and the ring snapped together, the
-// two parts of the cut, inside and outside, and the places along an edge
-// where the ring's corners fall.
+// The work of the fill cuts. Once per run (size_fill_cut): the region's
+// corners as they will be written (a piece's corner is written with 15
+// digits, so the cut decides on those), the most that writing moved any of
+// them, and for each edge whether, as written, it may meet another edge but
+// its ring neighbours at their shared corners. For each solid: the edges
+// near it, marked, as written; the solid and those edges snapped together;
+// the two parts of the cut, inside and outside; the places along an edge
+// where the region's corners fall.
 struct FillCut {
   bool sized;             // size_fill_cut has run
   clip::Workspace work;   // the cuts' tables
-  std::vector<clip::Point> polygon_written;
-  int written_count;
-  bool written_is_simple;
+  std::vector<clip::Point> written;   // region corner k as written
+  double written_shift;               // drawing units: the most writing moved a corner, in x or in y
+  std::vector<uint8_t> may_meet;      // region edge k, as written
+  std::vector<uint32_t> near, ray;    // edges gathered near the solid, and along a ray; room for every edge
+  int near_count;
+  std::vector<uint32_t> mark;         // mark[k] == mark_count: edge k is one of the solid's near edges
+  uint32_t mark_count;
+  clip::Outline local;                // the near edges as written, in edge order
   clip::Snapped snapped;
   clip::Pieces inside, outside;
   std::vector<double> along_cuts;
 };
 
-// Sizes the cuts' work for the region: once a run, when the first solid is
-// cut (a drawing without fills over a long outline never pays for tables
-// sized for it).
-void size_fill_cut(FillCut* cut, const Region& region);
+// Makes the cuts' work ready for the region: once a run, when the first
+// solid is cut (a drawing without fills over a long outline never pays
+// for it).
+void size_fill_cut(FillCut* cut, const Region& region, EdgeMarks* marks);
 
 // The solid of count corners (x, y pairs); writes its pieces when it is cut.
 // Returns an Outcome: kPassedBack when the caller is to write it back.
-int trim_solid(const Region& region, const double* corners, int count, const Output& o, FillCut* cut);
+int trim_solid(const Region& region, const double* corners, int count, const Output& o, FillCut* cut,
+               EdgeMarks* marks);
 // A round fill's eight numbers; an Outcome, as trim_solid.
 int judge_round_solid(const Region& region, const double* v, EdgeMarks* marks);

@@ -1,5 +1,8 @@
-// Cutting a filled triangle or quadrilateral S at the region's outline P. S and
-// P are first snapped together within the tolerance (clip/snap.cpp): what
+// Cutting a filled triangle or quadrilateral S at the region's outline P, of
+// any number of rings. The cut takes the edges of P near S (from the
+// region's edge index) as they will be written, and a point beside S whose
+// side the crossings of its ray with every edge tell. S and the edges near
+// it are first snapped together within the tolerance (clip/snap.cpp): what
 // lies within it of the other's outline comes to lie exactly on it. The
 // part inside P and the part outside are then worked out exactly (clip/),
 // and the record is decided as a whole:
@@ -33,60 +36,153 @@ constexpr double kMostCutCoordinate = 1e100;
 
 static clip::Point place_as_written(clip::Point q);
 
-// Whether the ring as written keeps its edges clear of one another. Where
-// writing moved no corner that is the region's own answer, which set-up
-// found from its grid; else it is asked again, every pair of edges, for a
-// ring of a few hundred corners at most (a longer one is taken as crossing
-// itself, which the cut allows for).
-constexpr int kMostCornersAskedAgain = 512;
-
-static bool is_written_simple(const Region& r, const FillCut& f) {
-  bool moved = f.written_count != static_cast<int>(r.corner.size());
-  for (int k = 0; k < f.written_count && !moved; k++) {
-    moved = f.polygon_written[k].x != r.corner[k].x || f.polygon_written[k].y != r.corner[k].y;
-  }
-  if (!moved) return r.is_simple;
-  return f.written_count <= kMostCornersAskedAgain && clip::is_simple(f.polygon_written.data(), f.written_count);
+// Whether edges i and j of the region, as written, break the rule that an
+// edge meets only its ring neighbours, each at the corner they share:
+// neighbours that fold back onto each other, or others that meet.
+static bool do_written_edges_clash(const Region& r, const FillCut& f, uint32_t i, uint32_t j) {
+  clip::Point a = f.written[i], b = f.written[r.edges[i].end_corner];
+  clip::Point c = f.written[j], d = f.written[r.edges[j].end_corner];
+  if (r.edges[i].end_corner == j) return clip::folds_back(a, b, d);
+  if (r.edges[j].end_corner == i) return clip::folds_back(c, d, b);
+  return clip::do_segments_meet(a, b, c, d);
 }
 
-// Corners that the rounding makes equal to the one before are one corner; a
-// polygon that the rounding would leave with fewer than three is taken as
-// it is.
-static void place_polygon_written(const Region& r, FillCut* f) {
-  int count = static_cast<int>(r.corner.size());
-  f->polygon_written.assign(count, {0, 0});
-  f->written_count = 0;
-  for (int k = 0; k < count; k++) {
-    clip::Point q = place_as_written(r.corner[k]);
-    if (f->written_count > 0 && q.x == f->polygon_written[f->written_count - 1].x &&
-        q.y == f->polygon_written[f->written_count - 1].y) {
-      continue;
+// The box of a and b widened by w.
+static void widened_box(clip::Point a, clip::Point b, double w, double box[4]) {
+  box[0] = std::min(a.x, b.x) - w, box[1] = std::min(a.y, b.y) - w;
+  box[2] = std::max(a.x, b.x) + w, box[3] = std::max(a.y, b.y) + w;
+}
+
+// Each edge as written asked against the edges the index names near it
+// (every pair for a few edges): those that meet another may meet others in
+// a cut, the rest meet none there.
+static void mark_meeting_edges(const Region& r, FillCut* f, EdgeMarks* marks) {
+  uint32_t n = static_cast<uint32_t>(r.edges.size());
+  f->may_meet.assign(n, 0);
+  for (uint32_t i = 0; i < n; i++) {
+    double box[4];
+    widened_box(f->written[i], f->written[r.edges[i].end_corner], f->written_shift, box);
+    int count = gather_edges_near(r, box, marks, f->ray.data());
+    for (int k = 0; k < count; k++) {
+      uint32_t j = f->ray[k];
+      if (j > i && do_written_edges_clash(r, *f, i, j)) f->may_meet[i] = f->may_meet[j] = 1;
     }
-    f->polygon_written[f->written_count++] = q;
   }
-  clip::Point first = f->polygon_written[0], last = f->polygon_written[f->written_count - 1];
-  if (f->written_count > 1 && first.x == last.x && first.y == last.y) f->written_count--;
-  if (f->written_count < 3) {
-    std::copy(r.corner.begin(), r.corner.end(), f->polygon_written.begin());
-    f->written_count = count;
-  }
-  f->written_is_simple = is_written_simple(r, *f);
 }
 
-// The exact cut takes one ring: a fill over a region of several (an outline
-// drawn with holes) is judged whole.
-static bool does_cut_take(const Region& r) { return r.ring_first.size() == 2; }
-
-void size_fill_cut(FillCut* f, const Region& r) {
+void size_fill_cut(FillCut* f, const Region& r, EdgeMarks* marks) {
   f->sized = true;
-  if (!does_cut_take(r)) return;
-  int count = static_cast<int>(r.corner.size());
-  place_polygon_written(r, f);
-  clip::size_tables(&f->work, count, f->written_is_simple);
-  clip::size_pieces(f->work, &f->inside);
-  clip::size_pieces(f->work, &f->outside);
-  clip::size_snapped(count, &f->snapped);
-  f->along_cuts.assign(count + 2, 0);
+  size_t count = r.corner.size();
+  f->written.assign(count, {0, 0});
+  f->written_shift = 0;
+  for (size_t k = 0; k < count; k++) {
+    f->written[k] = place_as_written(r.corner[k]);
+    f->written_shift = std::max({f->written_shift, std::fabs(f->written[k].x - r.corner[k].x),
+                                 std::fabs(f->written[k].y - r.corner[k].y)});
+  }
+  f->near.assign(r.edges.size(), 0), f->ray.assign(r.edges.size(), 0);
+  f->mark.assign(r.edges.size(), 0), f->mark_count = 0;
+  f->near_count = 0;
+  mark_meeting_edges(r, f, marks);
+}
+
+static void box_of(const clip::Point* s, int n, double w, double box[4]) {
+  box[0] = box[2] = s[0].x, box[1] = box[3] = s[0].y;
+  for (int i = 1; i < n; i++) {
+    box[0] = std::min(box[0], s[i].x), box[2] = std::max(box[2], s[i].x);
+    box[1] = std::min(box[1], s[i].y), box[3] = std::max(box[3], s[i].y);
+  }
+  box[0] -= w, box[1] -= w, box[2] += w, box[3] += w;
+}
+
+// The convex hull of the corners s[0..n-1] (at most clip::kMostSolidCorners),
+// counter-clockwise, into hull; returns its corner count.
+static int hull_of(const clip::Point* s, int n, clip::Point* hull) {
+  clip::Point p[clip::kMostSolidCorners];
+  for (int i = 0; i < n; i++) {   // in order of x, then y
+    int j = i;
+    for (; j > 0 && (s[i].x < p[j - 1].x || (s[i].x == p[j - 1].x && s[i].y < p[j - 1].y)); j--) p[j] = p[j - 1];
+    p[j] = s[i];
+  }
+  int h = 0;
+  for (int pass = 0; pass < 2; pass++) {
+    int start = h;
+    for (int i = 0; i < n; i++) {
+      clip::Point q = p[pass == 0 ? i : n - 1 - i];
+      while (h >= start + 2 && clip::orient(hull[h - 2], hull[h - 1], q) <= 0) h--;
+      hull[h++] = q;
+    }
+    h--;   // the last of each chain is the first of the other
+  }
+  return h;
+}
+
+// Whether the segment a-b lies wholly beyond one edge of the hull, by more
+// than w, and so further than w from it.
+static bool is_beyond_hull(const clip::Point* hull, int h, clip::Point a, clip::Point b, double w) {
+  for (int i = 0; i < h; i++) {
+    clip::Point c = hull[i], d = hull[(i + 1) % h];
+    double dx = d.x - c.x, dy = d.y - c.y, reach = w * std::sqrt(dx * dx + dy * dy);
+    if (dx * (a.y - c.y) - dy * (a.x - c.x) < -reach && dx * (b.y - c.y) - dy * (b.x - c.x) < -reach) return true;
+  }
+  return false;
+}
+
+// The region's edges within w (drawing units) of the solid s[0..n-1], in
+// edge order, marked as the solid's: every edge that comes within w of its
+// convex hull as written (its box, and no edge of the hull, keep it out),
+// and a few more.
+static void gather_near_edges(const Region& r, const clip::Point* s, int n, double w, FillCut* f, EdgeMarks* marks) {
+  double box[4];
+  box_of(s, n, w + f->written_shift, box);
+  int count = gather_edges_near(r, box, marks, f->near.data());
+  clip::Point hull[2 * clip::kMostSolidCorners];
+  int h = hull_of(s, n, hull);
+  double reach = 0;
+  for (int i = 0; i < n; i++) reach = std::max({reach, std::fabs(s[i].x), std::fabs(s[i].y)});
+  double margin = w + 2 * f->written_shift + 1e-12 * reach;
+  f->near_count = 0;
+  for (int i = 0; i < count; i++) {
+    uint32_t k = f->near[i];
+    if (h < 3 || !is_beyond_hull(hull, h, f->written[k], f->written[r.edges[k].end_corner], margin)) {
+      f->near[f->near_count++] = k;
+    }
+  }
+  std::sort(f->near.begin(), f->near.begin() + f->near_count);
+  if (++f->mark_count == 0) std::fill(f->mark.begin(), f->mark.end(), 0u), f->mark_count = 1;
+  for (int i = 0; i < f->near_count; i++) f->mark[f->near[i]] = f->mark_count;
+}
+
+// The near edges as written, each that writing leaves of some length.
+static void take_local_outline(const Region& r, FillCut* f) {
+  clip::Outline& o = f->local;
+  size_t n = static_cast<size_t>(f->near_count);
+  if (o.from.size() < n) o.from.resize(n), o.to.resize(n), o.may_meet.resize(n);
+  o.count = 0;
+  for (int i = 0; i < f->near_count; i++) {
+    uint32_t k = f->near[i];
+    clip::Point a = f->written[k], b = f->written[r.edges[k].end_corner];
+    if (a.x == b.x && a.y == b.y) continue;
+    o.from[o.count] = a, o.to[o.count] = b, o.may_meet[o.count++] = f->may_meet[k];
+  }
+}
+
+// How many edges of the region (corner points from corners: the region's
+// own, or as written) the ray from p towards +x crosses, leaving out those
+// marked as the solid's when unmarked_only; -1 when p lies on one.
+static int count_region_crossings(const Region& r, const clip::Point* corners, clip::Point p, bool unmarked_only,
+                                  FillCut* f, EdgeMarks* marks) {
+  double w = f->written_shift;
+  double box[4] = {p.x - w, p.y - w, std::max(p.x, r.box[2]) + w, p.y + w};
+  int n = gather_edges_near(r, box, marks, f->ray.data()), count = 0;
+  for (int i = 0; i < n; i++) {
+    uint32_t k = f->ray[i];
+    if (unmarked_only && f->mark[k] == f->mark_count) continue;
+    int c = clip::ray_crossing(corners[k], corners[r.edges[k].end_corner], p);
+    if (c == clip::kOnBoundary) return -1;
+    count += c;
+  }
+  return count;
 }
 
 static double distance2_to_edge(clip::Point q, const Edge& e) {
@@ -95,9 +191,10 @@ static double distance2_to_edge(clip::Point q, const Edge& e) {
 
 // All corners within the tolerance of one edge: the band about an edge is
 // convex, and so the whole solid lies in it.
-static bool is_thin_along_edge(const Region& r, const clip::Point* s, int n) {
+static bool is_thin_along_edge(const Region& r, const clip::Point* s, int n, const FillCut& f) {
   double t2 = r.tolerance * r.tolerance;
-  for (const Edge& e : r.edges) {
+  for (int i = 0; i < f.near_count; i++) {
+    const Edge& e = r.edges[f.near[i]];
     int near = 0;
     while (near < n && distance2_to_edge(s[near], e) < t2) near++;
     if (near == n) return true;
@@ -105,30 +202,35 @@ static bool is_thin_along_edge(const Region& r, const clip::Point* s, int n) {
   return false;
 }
 
-static bool are_near_one_edge(const Region& r, clip::Point p, clip::Point q) {
+static bool are_near_one_edge(const Region& r, clip::Point p, clip::Point q, const FillCut& f) {
   double t2 = r.tolerance * r.tolerance;
-  for (const Edge& e : r.edges) {
+  for (int i = 0; i < f.near_count; i++) {
+    const Edge& e = r.edges[f.near[i]];
     if (distance2_to_edge(p, e) < t2 && distance2_to_edge(q, e) < t2) return true;
   }
   return false;
 }
 
 // The segment u-v runs along the outline within the tolerance: divided
-// where the polygon's corners within the tolerance of it fall on it, each
+// where the region's corners within the tolerance of it fall on it, each
 // part has both ends within the tolerance of one edge.
 static bool runs_along_outline(const Region& r, clip::Point u, clip::Point v, FillCut* f) {
-  double t2 = r.tolerance * r.tolerance, *cuts = f->along_cuts.data();
+  double t2 = r.tolerance * r.tolerance;
+  if (f->along_cuts.size() < 2 * static_cast<size_t>(f->near_count) + 2) f->along_cuts.resize(2 * f->near_count + 2);
+  double* cuts = f->along_cuts.data();
   int m = 0;
   cuts[m++] = 0, cuts[m++] = 1;
-  for (const clip::Point& c : r.corner) {
-    double t;
-    if (clip::distance2_to_segment(u, v, c, &t) < t2 && t > 0 && t < 1) cuts[m++] = t;
+  for (int i = 0; i < f->near_count; i++) {
+    const Edge& e = r.edges[f->near[i]];
+    for (clip::Point c : {clip::Point{e.xa, e.ya}, clip::Point{e.xb, e.yb}}) {
+      double t;
+      if (clip::distance2_to_segment(u, v, c, &t) < t2 && t > 0 && t < 1) cuts[m++] = t;
+    }
   }
-  assert(m <= static_cast<int>(f->along_cuts.size()));
   std::sort(cuts, cuts + m);
   auto at = [&](double t) { return clip::Point{u.x + t * (v.x - u.x), u.y + t * (v.y - u.y)}; };
   for (int i = 0; i + 1 < m; i++) {
-    if (!are_near_one_edge(r, at(cuts[i]), at(cuts[i + 1]))) return false;
+    if (!are_near_one_edge(r, at(cuts[i]), at(cuts[i + 1]), *f)) return false;
   }
   return true;
 }
@@ -137,9 +239,10 @@ static bool runs_along_outline(const Region& r, clip::Point u, clip::Point v, Fi
 // it, at a corner or along several edges): all its corners lie within it of
 // one edge, or it is thinner than the tolerance (twice its area is less than
 // the tolerance times its perimeter, so no disc of that radius fits in it)
-// and each of its edges runs along the outline.
+// and each of its edges runs along the outline. The near edges are all
+// that can be within the tolerance of it.
 static bool is_thin_along_outline(const Region& r, const clip::Point* s, int n, FillCut* f) {
-  if (is_thin_along_edge(r, s, n)) return true;
+  if (is_thin_along_edge(r, s, n, *f)) return true;
   double perimeter = 0;
   for (int i = 0; i < n; i++) perimeter += std::hypot(s[(i + 1) % n].x - s[i].x, s[(i + 1) % n].y - s[i].y);
   if (!(2 * std::fabs(clip::signed_area(s, n)) < r.tolerance * perimeter)) return false;
@@ -152,19 +255,6 @@ static bool is_thin_along_outline(const Region& r, const clip::Point* s, int n, 
 // Where a solid that lies wholly on one side goes; inside is 1 or 0.
 static int place_whole(const Region& r, int inside) { return is_on_kept_side(r, inside) ? kPassedBack : kErased; }
 
-// Where p lies against the region by the even-odd rule over all its rings:
-// on the boundary of any, or inside an odd number of them.
-static int locate_in_region(const Region& r, clip::Point p) {
-  bool inside = false;
-  for (size_t k = 0; k + 1 < r.ring_first.size(); k++) {
-    const clip::Point* ring = r.corner.data() + r.ring_first[k];
-    int where = clip::locate(ring, int(r.ring_first[k + 1] - r.ring_first[k]), p);
-    if (where == clip::kOnBoundary) return clip::kOnBoundary;
-    inside ^= where == clip::kInside;
-  }
-  return inside ? clip::kInside : clip::kOutside;
-}
-
 // Whether some ring of the region lies within the solid.
 static bool holds_a_ring(const Region& r, const clip::Point* s, int n) {
   for (size_t k = 0; k + 1 < r.ring_first.size(); k++) {
@@ -175,15 +265,19 @@ static bool holds_a_ring(const Region& r, const clip::Point* s, int n) {
 
 // A solid judged whole: across the region's boundary when one of its edges
 // meets one of the region's, or when a ring lies within it (a lobe of a
-// bow tie may hold the whole polygon); else on the side of its first corner.
-static int judge_whole(const Region& r, const clip::Point* s, int n) {
+// bow tie may hold the whole polygon); else on the side of its first corner
+// by the even-odd rule over every ring.
+static int judge_whole(const Region& r, const clip::Point* s, int n, FillCut* f, EdgeMarks* marks) {
+  gather_near_edges(r, s, n, 0, f, marks);
   for (int i = 0; i < n; i++) {
-    for (const Edge& e : r.edges) {
+    for (int k = 0; k < f->near_count; k++) {
+      const Edge& e = r.edges[f->near[k]];
       if (clip::do_segments_meet(s[i], s[(i + 1) % n], {e.xa, e.ya}, {e.xb, e.yb})) return kPassedBack;
     }
   }
   if (holds_a_ring(r, s, n)) return kPassedBack;
-  return place_whole(r, locate_in_region(r, s[0]) == clip::kInside ? 1 : 0);
+  int crossings = count_region_crossings(r, r.corner.data(), s[0], false, f, marks);
+  return place_whole(r, crossings % 2 == 1 ? 1 : 0);
 }
 
 static bool is_cuttable(const clip::Point* s, int n) {
@@ -233,31 +327,49 @@ static void write_pieces(const Output& o, const clip::Pieces& part) {
   }
 }
 
-int trim_solid(const Region& r, const double* corners, int count, const Output& o, FillCut* f) {
+// The near edges and the solid snapped together, and the reference point
+// for the cut placed beside the snapped solid: its side is that of the
+// crossings of its ray with the snapped edges and with every other edge.
+static bool snap_near_edges(const Region& r, const clip::Point* s, int n, FillCut* f, EdgeMarks* marks,
+                            clip::Polygon* polygon) {
+  double t = r.tolerance;
+  if (!clip::snap_together(&f->work, s, n, clip::polygon_of(f->local, t), t, &f->snapped)) return false;
+  const clip::Outline& snapped = f->snapped.outline;
+  clip::Point reference;
+  if (!clip::place_reference(f->snapped.solid.data(), f->snapped.solid_count, snapped, &reference)) return false;
+  int near = clip::count_outline_crossings(snapped, reference);
+  int far = count_region_crossings(r, f->written.data(), reference, true, f, marks);
+  if (near < 0 || far < 0) return false;
+  *polygon = clip::polygon_of(snapped, t);
+  polygon->reference = reference;
+  polygon->reference_inside = (near + far) % 2 == 1;
+  return true;
+}
+
+int trim_solid(const Region& r, const double* corners, int count, const Output& o, FillCut* f, EdgeMarks* marks) {
   clip::Point given[clip::kMostSolidCorners] = {}, s[clip::kMostSolidCorners] = {};
   for (int k = 0; k < count; k++) given[k] = {corners[2 * k], corners[2 * k + 1]};
   if (is_far_from_polygon(r, given, count)) return place_whole(r, 0);
+  if (!f->sized) size_fill_cut(f, r, marks);
   int n = take_corners(corners, count, s);
-  if (n < 3 || !is_cuttable(s, n) || !does_cut_take(r)) return judge_whole(r, given, count);
-  if (!f->sized) size_fill_cut(f, r);
-  if (is_thin_along_outline(r, s, n, f)) return kPassedBack;
+  if (n < 3 || !is_cuttable(s, n)) return judge_whole(r, given, count, f, marks);
+  // Everything within the tolerance of the solid, and the box about it that
+  // the snapped solid and its reference point keep to, lie within twice the
+  // tolerance of its box.
   double t = r.tolerance;
-  clip::Polygon polygon = {f->polygon_written.data(), f->written_count, f->written_is_simple, t};
-  if (!clip::snap_together(&f->work, s, n, polygon, t, &f->snapped)) return judge_whole(r, given, count);
-  clip::Polygon snapped_polygon = {f->snapped.polygon.data(), f->snapped.polygon_count,
-                                   f->written_is_simple && !f->snapped.polygon_moved, t};
-  const clip::Point* cut_solid = f->snapped.solid.data();
-  int cut_count = f->snapped.solid_count;
+  gather_near_edges(r, s, n, 2 * t, f, marks);
+  if (is_thin_along_outline(r, s, n, f)) return kPassedBack;
+  take_local_outline(r, f);
+  clip::Polygon polygon;
+  if (!snap_near_edges(r, s, n, f, marks, &polygon)) return judge_whole(r, given, count, f, marks);
   bool all_inside = false, all_outside = false;
-  if (!clip::cut_polygon(&f->work, cut_solid, cut_count, snapped_polygon, true, place_as_written, &f->inside, &all_inside)) {
-    return judge_whole(r, given, count);
+  if (!clip::prepare_cut(&f->work, f->snapped.solid.data(), f->snapped.solid_count, polygon, place_as_written) ||
+      !clip::take_part(&f->work, true, &f->inside, &all_inside)) {
+    return judge_whole(r, given, count, f, marks);
   }
   if (f->inside.count == 0) return place_whole(r, 0);
   if (all_inside) return place_whole(r, 1);   // nothing of it lies outside
-  if (!clip::cut_polygon(&f->work, cut_solid, cut_count, snapped_polygon, false, place_as_written, &f->outside,
-                         &all_outside)) {
-    return judge_whole(r, given, count);
-  }
+  if (!clip::take_part(&f->work, false, &f->outside, &all_outside)) return judge_whole(r, given, count, f, marks);
   if (f->outside.count == 0) return place_whole(r, 1);
   write_pieces(o, r.keep_inside ? f->inside : f->outside);
   return kCutUp;
@@ -267,7 +379,8 @@ int trim_solid(const Region& r, const double* corners, int count, const Output& 
 // A sector (kind 0), segment (5) or whole disc (100) lies within the disc of
 // radius r max(1, flatness) about its centre. It goes or stays whole when
 // every edge of P keeps further than that radius and the tolerance from the
-// centre; otherwise it meets P's boundary and is written back in both modes.
+// centre (only the edges the index names near the disc can come that near);
+// otherwise it meets P's boundary and is written back in both modes.
 
 static bool is_judged_kind(double kind) { return kind == 0 || kind == 5 || kind == 100; }
 
@@ -276,8 +389,11 @@ int judge_round_solid(const Region& region, const double* v, EdgeMarks* marks) {
   if (!(r > 0) || !(flatness > 0) || !is_judged_kind(v[7])) return kPassedBack;
   double reach = r * std::max(1.0, flatness) + region.tolerance;
   clip::Point centre = {x, y};
-  for (const Edge& e : region.edges) {
-    if (distance2_to_edge(centre, e) <= reach * reach) return kPassedBack;
+  double box[4] = {x - reach, y - reach, x + reach, y + reach};
+  uint32_t* near = marks->list.data();
+  int count = gather_edges_near(region, box, marks, near);
+  for (int i = 0; i < count; i++) {
+    if (distance2_to_edge(centre, region.edges[near[i]]) <= reach * reach) return kPassedBack;
   }
   return place_whole(region, is_midpoint_inside(region, x, y, x, y, marks));
 }
