@@ -57,7 +57,6 @@ void collect_line_cuts(const Region& r, const LineRecord& line, LineCut* cut, Ed
   p->x[1] = line.x1, p->y[1] = line.y1;
   p->x[2] = line.x2, p->y[2] = line.y2;
   p->count = 3;
-  if (is_clear_of_region(r, line)) return;
   collect_crossings(r, make_segment(r, line.x1, line.y1, line.x2, line.y2, kCollect), marks, p);
 }
 

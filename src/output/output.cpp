@@ -28,7 +28,6 @@ void write_line_record(const Output& o, double x1, double y1, double x2, double 
   write_figure_record(o, "", ends, 4);
 }
 
-
 // Values that print alike differ by at most a unit of their 15th digit, so
 // 1e-14 of the larger; equal values print alike unless they are 0 and -0.
 bool print_alike(double a, double b) {

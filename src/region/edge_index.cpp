@@ -26,12 +26,6 @@ static void place_region_box(Region* r) {
   }
 }
 
-// The carrier line in both forms, y = m x + b and x = n y + c, as the
-// crossings are worked out in either (see intersect_edge). An edge whose
-// line in one form cannot be held in doubles (the slope or the offset
-// overflows: it runs along the other axis within a few units of 2^-1074)
-// is taken as running along that axis from its start, so that every ray
-// across its span still counts it.
 // The line through (ua, va) and (ub, vb) as v = slope u + offset; true when
 // it is taken as u = ua instead: ua == ub, or too large for doubles.
 static bool place_slope_form(double ua, double va, double ub, double vb, double* slope, double* offset) {
@@ -42,6 +36,12 @@ static bool place_slope_form(double ua, double va, double ub, double vb, double*
   return !std::isfinite(*offset);
 }
 
+// The carrier line in both forms, y = m x + b and x = n y + c, as the
+// crossings are worked out in either (see intersect_edge). An edge whose
+// line in one form cannot be held in doubles (the slope or the offset
+// overflows: it runs along the other axis within a few units of 2^-1074)
+// is taken as running along that axis from its start, so that every ray
+// across its span still counts it.
 static void place_edge_line(Edge* e) {
   e->steep = std::fabs(e->yb - e->ya) > std::fabs(e->xb - e->xa);
   e->vertical = place_slope_form(e->xa, e->ya, e->xb, e->yb, &e->slope, &e->offset);

@@ -238,10 +238,9 @@ static bool offer_edge_on_segment(const Region& r, const Edge& e, const Segment&
 // or may overflow (an edge near the other axis): the formulas take that,
 // the overflow as the edge lying along that axis. A vertical segment meets
 // an edge that is not steep on the edge's line y = m x + b, read at the
-// segment's x.
-// Vertical (or level) lines and equal slopes are told apart by exact
-// comparison before any division they would spoil. An edge lying on the
-// segment's line offers its own two ends, its start first.
+// segment's x. Vertical (or level) lines and equal slopes are told apart by
+// exact comparison before any division they would spoil.
+
 // An edge on the segment's line offers its two ends, its start first; one
 // that the rule for the outline offered already is not offered again, so
 // that no edge offers more than kCutPointsPerEdge points.
