@@ -16,6 +16,8 @@ length) and, with ellipses=False, ellipses.
 make_snapped_fills_file(seed) gives a drawing of wall fills turned by a
 random angle whose polygon is clicked on a wall's corners and along its
 edges, with fills on the polygon's corners and along its edges.
+make_rooms_file(seed) gives two rooms with columns drawn as the region (run
+with "-r99"), with walls along their edges, floors and walls across both.
 
 make_hostile_file(seed) gives a file of extreme numbers instead: subnormals,
 values near the largest double, nearly vertical edges and lines, scales far
@@ -460,6 +462,96 @@ def make_drawn_file(seed, figures=40):
     snapped_figures(rng, rings[0], 0.00032 * float(scale), lines, tags)
     for _ in range(figures):
         figure(rng, rng.sample(corners, min(len(corners), 60)), lines, tags)
+    return ("\r\n".join(lines) + "\r\n").encode("ascii")
+
+
+def drawn_ring_lines(rng, rings, lines):
+    """Each ring as separate lines or as a "pl" chain, in either direction,
+    the rings in any order."""
+    rings = list(rings)
+    rng.shuffle(rings)
+    for ring in rings:
+        if rng.random() < 0.5:
+            ring = ring[::-1]
+        edges = [(ring[k], ring[(k + 1) % len(ring)]) for k in range(len(ring))]
+        chained = rng.random() < 0.4
+        if chained:
+            lines.append("pl")
+        else:
+            rng.shuffle(edges)
+        for a, b in edges:
+            if not chained and rng.random() < 0.5:
+                a, b = b, a
+            lines.append(" " + " ".join(g15(v) for v in (a[0], a[1], b[0], b[1])))
+        if chained:
+            lines.append("#")
+
+
+def band(a, b, width):
+    """The quadrilateral of width `width` to the left of a-b (a wall whose
+    edge runs along a-b; negative widths lie to its right)."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    n = math.hypot(dx, dy) or 1.0
+    ox, oy = -dy / n * width, dx / n * width
+    return [a, b, (b[0] + ox, b[1] + oy), (a[0] + ox, a[1] + oy)]
+
+
+def make_rooms_file(seed):
+    """Two rooms drawn in the drawing in lines of colour 9 and line type 9
+    (run with "-r99"), side by side with a gap between them or touching at
+    a corner, each with one or two columns (holes), the whole turned by a
+    random angle: walls along the rooms' and the columns' edges on either
+    side, each room's floor, a floor under both, walls across both rooms
+    and through their columns, and triangles about. Every number as the
+    host writes it ("%.15g"), every fill tagged with a z line of its own."""
+    rng = random.Random(seed)
+    scale = rng.choice([1.0, 100.0])
+    unit = 10.0 if scale == 1 else 1000.0
+    touching = rng.random() < 0.4
+    a = [(0, 0), (unit, 0), (unit, 0.7 * unit), (0, 0.7 * unit)]
+    if touching:
+        b = [(unit, 0.7 * unit), (2 * unit, 0.7 * unit), (2 * unit, 1.3 * unit), (unit, 1.3 * unit)]
+    else:
+        gap = rng.uniform(0.1, 0.4) * unit
+        b = [(unit + gap, 0), (2 * unit + gap, 0), (2 * unit + gap, 0.7 * unit), (unit + gap, 0.7 * unit)]
+    columns = []
+    for room in (a, b):
+        for _ in range(rng.choice([1, 1, 2])):
+            x = rng.uniform(room[0][0] + 0.15 * unit, room[1][0] - 0.3 * unit)
+            y = rng.uniform(room[0][1] + 0.15 * unit, room[2][1] - 0.3 * unit)
+            side = rng.uniform(0.05, 0.12) * unit
+            column = [(x, y), (x + side, y), (x + side, y + side), (x, y + side)]
+            if not any(abs(x - c[0][0]) < 0.2 * unit and abs(y - c[0][1]) < 0.2 * unit for c in columns):
+                columns.append(column)
+    rings = [a, b] + columns
+    fills = []
+    for ring in rings:
+        for k in range(len(ring)):
+            if rng.random() < 0.4:
+                fills.append(band(ring[k], ring[(k + 1) % 4], rng.choice([1, -1]) * rng.uniform(0.01, 0.1) * unit))
+    fills += [a, b][: rng.choice([0, 1, 2])]
+    if rng.random() < 0.4:
+        fills.append([(-0.5 * unit, -0.5 * unit), (2.7 * unit, -0.5 * unit), (2.7 * unit, 1.8 * unit),
+                      (-0.5 * unit, 1.8 * unit)])
+    for column in columns:
+        y = rng.uniform(column[0][1], column[2][1])
+        fills.append(band((-0.2 * unit, y), (2.6 * unit, y), rng.uniform(0.02, 0.2) * unit))
+    centres = [((r[0][0] + r[2][0]) / 2, (r[0][1] + r[2][1]) / 2) for r in (a, b)]
+    fills.append(band((centres[0][0] - 0.8 * unit, centres[0][1]), (centres[1][0] + 0.8 * unit, centres[1][1]),
+                      rng.uniform(0.05, 0.3) * unit))
+    for _ in range(rng.randint(2, 5)):
+        fills.append([(rng.uniform(-0.3, 2.3) * unit, rng.uniform(-0.3, 1.5) * unit) for _ in range(3)])
+    angle = rng.choice([0.0, math.radians(30), rng.uniform(0, 2 * math.pi)])
+    centre = (0.3 * unit, 0.2 * unit)
+    def written(points):
+        return [(float(g15(x)), float(g15(y))) for x, y in rotated(points, angle, centre)]
+    lines = ["hq", "hs " + " ".join([g15(scale)] * 16), "lg0", "#", "lc9", "lt9"]
+    drawn_ring_lines(rng, [written(r) for r in rings], lines)
+    lines += ["lc10 8421504"]
+    tags = Tags(True)
+    for fill in fills:
+        tags.put(lines)
+        lines.append("sl " + " ".join(g15(v) for p in written(fill) for v in p))
     return ("\r\n".join(lines) + "\r\n").encode("ascii")
 
 

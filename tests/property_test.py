@@ -8,12 +8,16 @@ the triangles of a filled triangle or quadrilateral tile it (each a true
 triangle or convex quadrilateral, none overlapping another, their areas
 adding up to the solid's), and each point, text and round fill comes back
 from exactly one run, or from both where it lies on the outline (a text
-that touches it and lies nowhere outside always from both). A quarter of
-the files are drawings of wall fills turned by random angles whose polygon
-is clicked on a wall's corners and along its edges: a fill that lies along
-the outline within the tolerance comes back whole from both runs, and the
-pieces of any other tile it as it was snapped to the polygon (within the
-tolerance of its outline).
+that touches it and lies nowhere outside always from both). A fifth of the
+files are drawings of wall fills turned by random angles whose polygon is
+clicked on a wall's corners and along its edges: a fill that lies along the
+outline within the tolerance comes back whole from both runs, and the pieces
+of any other tile it as it was snapped to the polygon (within the tolerance
+of its outline). Two fifths take their region from an outline drawn in the
+drawing (-r99): stars with holes, and two rooms with columns under walls and
+floors; a fill over them is cut as over a clicked polygon, and comes back
+whole from both runs only where the outline's rings meet one another. No
+piece has no area.
 
 Usage: property_test.py [--wine] PROGRAM [FILES | --seeds N,N,...]
 With --wine the program is a Windows build, run by Wine.
@@ -355,6 +359,14 @@ def is_bow_tie_or_flat(ring):
     return area(exact) == 0
 
 
+def has_no_area(ring):
+    """Corners in a row: an area below a billionth of the square of its
+    perimeter (a piece thinner than the tolerance because the part is that
+    thin there keeps far more)."""
+    perimeter = sum(math.dist(p, q) for p, q in zip(ring, ring[1:] + ring[:1]))
+    return abs(area(ring)) <= 1e-9 * perimeter * perimeter
+
+
 def is_convex(ring):
     turns = [cross(a, b, c) for a, b, c in zip(ring, ring[1:] + ring[:1], ring[2:] + ring[:2])]
     return all(t > 0 for t in turns) or all(t < 0 for t in turns)
@@ -466,6 +478,8 @@ def solid_problem(source, outs, tolerance, polygon_is_simple, edges):
     pieces += [ring] * sum(whole)
     if any(len(p) not in (3, 4) or not is_convex(p) for p in pieces if p is not ring):
         return "a piece that is no true triangle or convex quadrilateral"
+    if any(has_no_area(p) for p in pieces if p is not ring):
+        return "a piece of no area"
     perimeter = sum(math.dist(a, b) for a, b in zip(ring, ring[1:] + ring[:1]))
     slack = 1e-9 * abs(area(ring)) + tolerance * perimeter
     total = sum(abs(area(p)) for p in pieces)
@@ -523,6 +537,47 @@ def outline_of(lines):
     return [e for e in edges if twice[frozenset(e)] % 2 == 1]
 
 
+def is_outline_simple(edges):
+    """The drawn outline's rings meet nowhere but where ring neighbours share
+    a corner: no corner is shared by more than two edges, no two edges that
+    share one fold back onto each other, and no two others meet (edges near
+    each other found from a grid of their boxes)."""
+    ends = collections.Counter(p for e in edges for p in e)
+    if any(count != 2 for count in ends.values()):
+        return False
+    xs = [x for e in edges for x, _ in e]
+    ys = [y for e in edges for _, y in e]
+    side = max(1, int(math.sqrt(len(edges))))
+    x0, y0 = min(xs), min(ys)
+    w = (max(xs) - x0) / side or 1.0
+    h = (max(ys) - y0) / side or 1.0
+    cells = collections.defaultdict(list)
+    for k, (a, b) in enumerate(edges):
+        for cx in range(int((min(a[0], b[0]) - x0) / w), int((max(a[0], b[0]) - x0) / w) + 1):
+            for cy in range(int((min(a[1], b[1]) - y0) / h), int((max(a[1], b[1]) - y0) / h) + 1):
+                cells[cx, cy].append(k)
+    tried = set()
+    for members in cells.values():
+        for i in members:
+            for j in members:
+                if i >= j or (i, j) in tried:
+                    continue
+                tried.add((i, j))
+                (a, b), (c, d) = edges[i], edges[j]
+                shared = {a, b} & {c, d}
+                if len(shared) == 2:
+                    return False
+                if shared:   # ring neighbours: they must not fold back onto each other
+                    v = shared.pop()
+                    p, q = (b if a == v else a), (d if c == v else c)
+                    if exact_side(p, v, q) == 0 and (v[0] - p[0]) * (q[0] - v[0]) + (v[1] - p[1]) * (q[1] - v[1]) < 0:
+                        return False
+                    continue
+                if segments_meet(a, b, c, d):
+                    return False
+    return True
+
+
 def polygon_of(lines):
     """The erase polygon as the program sets it up: repeated vertices gone."""
     ring = []
@@ -547,17 +602,20 @@ def main():
     if len(argv) > 2 and argv[1] == "--seeds":
         seeds = [int(v) for v in argv[2].split(",")]
     else:
-        seeds = range(int(argv[1]) if len(argv) > 1 else 400)
+        seeds = range(int(argv[1]) if len(argv) > 1 else 500)
     files = len(seeds)
     folder = tempfile.mkdtemp(prefix="zonecut-halves-")
     failed = figures = 0
     for seed in seeds:
-        drawn = seed % 4 == 3
-        if drawn:
+        family = seed % 5
+        drawn = family >= 3
+        if family == 4:
+            data = gen_exchange.make_rooms_file(seed)
+        elif family == 3:
             data = gen_exchange.make_drawn_file(seed)
-        elif seed % 4 == 2:
+        elif family == 2:
             data = gen_exchange.make_snapped_file(seed)
-        elif seed % 4 == 1:
+        elif family == 1:
             data = gen_exchange.make_snapped_fills_file(seed)
         else:
             data = gen_exchange.make_file(seed, 3 + seed % 97, tagged=True)
@@ -565,9 +623,9 @@ def main():
         extra = ["-r99"] if drawn else []
         sources = tagged_records(text)
         tolerance = base_tolerance() * scale_of(text)
-        simple = functools.lru_cache()(lambda: not drawn and is_simple(polygon_of(text)))
-        erased, kept = run(program, data, extra, folder), run(program, data, ["-o"] + extra, folder)
         outline = outline_of(text)
+        simple = functools.lru_cache()(lambda: is_outline_simple(outline) if drawn else is_simple(polygon_of(text)))
+        erased, kept = run(program, data, extra, folder), run(program, data, ["-o"] + extra, folder)
         outs = tagged_records(erased), tagged_records(kept)
         for tag, (source,) in sources.items():
             figures += 1

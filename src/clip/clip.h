@@ -126,9 +126,11 @@ struct Cut {
   Point reference;          // p's reference point and its side
   bool reference_inside;
   Point (*place)(Point);    // where a crossing point stands
-  double tolerance;         // drawing units: crossings closer than this are one
+  double tolerance;         // drawing units: a crossing this near an end of its edge is that end
   std::vector<Point> node;  // the distinct points, by exact coordinates
   std::vector<uint8_t> node_role;   // kSolidCorner and kPolygonCorner, or'ed
+  std::vector<int> merged_to;       // the node each stands as in the loops (a crossing merged into another)
+  bool has_merged;                  // some crossing was
   int node_count;
   std::vector<int> node_slot;       // open hash of the nodes by coordinates: node + 1, 0 empty
   std::vector<int> s_node, p_from_node, p_to_node;   // each corner's node
@@ -147,10 +149,6 @@ struct Cut {
   int fragment_count;
   int s_fragments, s_fragments_kept;   // of s's edges: all, and those kept
   std::vector<int> out_head;   // first fragment leaving each node
-  // The crossings made so far, crossing_count of them: each one's node and
-  // the two edges it lies on.
-  std::vector<int> crossing, crossing_edge_a, crossing_edge_b;
-  int crossing_count;
   std::vector<int> near;       // scratch: edges of p near s
   std::vector<int> meeting;    // scratch: edges of p that may meet others, near s
   std::vector<Point> turned;   // s taken counter-clockwise

@@ -213,39 +213,21 @@ static Point on_level_or_upright(Point c, Point d, Point q) {
   return q;
 }
 
-// The node of the crossing at q of edges es and ep. An end of the
-// polygon's edge (or edges) within the tolerance of it is the crossing: a
-// corner of the outline a hair off another edge of it makes no sliver
-// there. An earlier crossing within the tolerance of it on the same edge of
-// the solid (or, for two edges of the polygon, on one of them) is the same
-// crossing, the first such: a corner of the polygon just beyond the solid's
-// edge, whose two
-// edges cross that edge a hair apart, gives one crossing, and no piece
-// thinner than the tolerance beside it. Crossings on two edges of the
-// solid stay apart: a tip of the solid itself is kept, however thin.
+// The node of the crossing at q of two edges es and ep of the polygon: an
+// end of either within the tolerance of it is the crossing. A corner of the
+// outline a hair off another of its edges (rings that nearly touch) then
+// makes no sliver there. (The solid's own edges are snapped to the
+// polygon's corners before the cut, and keep their crossings apart.)
 static int crossing_node_at(Cut& cut, Point q, int es, int ep) {
   double tol2 = cut.tolerance * cut.tolerance;
-  bool both_of_p = es >= cut.ns;
   auto is_near = [&](Point c) { return (c.x - q.x) * (c.x - q.x) + (c.y - q.y) * (c.y - q.y) < tol2; };
-  if (tol2 > 0 && find_node(cut, q) < 0) {
-    for (int e : {ep, both_of_p ? es : ep}) {
+  if (tol2 > 0 && es >= cut.ns && find_node(cut, q) < 0) {
+    for (int e : {es, ep}) {
       if (is_near(cut.node[start_node(cut, e)])) return start_node(cut, e);
       if (is_near(cut.node[end_node(cut, e)])) return end_node(cut, e);
     }
-    for (int i = 0; i < cut.crossing_count; i++) {
-      int a = cut.crossing_edge_a[i], b = cut.crossing_edge_b[i];
-      bool shared = both_of_p ? a >= cut.ns && (a == es || a == ep || b == es || b == ep) : a == es;
-      if (!shared) continue;
-      if (is_near(cut.node[cut.crossing[i]])) return cut.crossing[i];
-    }
   }
-  int node = node_at(cut, q, 0);
-  if (cut.node_role[node] == 0 && has_room(cut, cut.crossing_count, cut.crossing)) {
-    fit(cut.crossing_edge_a, cut.crossing.size()), fit(cut.crossing_edge_b, cut.crossing.size());
-    int i = cut.crossing_count++;
-    cut.crossing[i] = node, cut.crossing_edge_a[i] = es, cut.crossing_edge_b[i] = ep;
-  }
-  return node;
+  return node_at(cut, q, 0);
 }
 
 // Where edges es and ep meet: a corner of one on the other splits the other
@@ -577,28 +559,71 @@ static int choose_next(const Cut& cut, int n, int back) {
 }
 
 // Each loop starts at the first fragment not yet used and ends when it
-// comes back to its first node; roles[i] is the role of loop corner i.
-static bool link_loops(Cut& cut, Loops* loops, std::vector<uint8_t>* roles) {
+// comes back to its first node; roles[i] is the role of loop corner i. With
+// merged, a corner stands where its node's crossing was merged to (see
+// merge_crossings); one that then repeats the corner before it goes, and so
+// does a loop left with fewer than three.
+static bool link_loops(Cut& cut, bool merged, Loops* loops, std::vector<uint8_t>* roles) {
   fit(loops->first, cut.fragment_count + 1);
   fit(loops->corner, cut.fragment_count), fit(*roles, cut.fragment_count);
   loops->count = 0;
   int corners = 0;
   for (int start = 0; start < cut.fragment_count; start++) {
     if (cut.used[start]) continue;
-    loops->first[loops->count++] = corners;
+    int first = corners;
     int f = start;
     for (;;) {
       cut.used[f] = true;
       // Each fragment is used once, so the corners never outnumber them.
-      (*roles)[corners] = cut.node_role[cut.from[f]];
-      loops->corner[corners++] = cut.node[cut.from[f]];
+      int n = merged ? cut.merged_to[cut.from[f]] : cut.from[f];
+      Point q = cut.node[n];
+      if (corners == first || loops->corner[corners - 1].x != q.x || loops->corner[corners - 1].y != q.y) {
+        (*roles)[corners] = cut.node_role[n];
+        loops->corner[corners++] = q;
+      }
       if (cut.to[f] == cut.from[start]) break;
       f = choose_next(cut, cut.to[f], cut.from[f]);
       if (f < 0) return false;
     }
+    Point q = loops->corner[first];
+    if (corners - first > 1 && loops->corner[corners - 1].x == q.x && loops->corner[corners - 1].y == q.y) corners--;
+    if (corners - first < 3) {
+      corners = first;
+      continue;
+    }
+    loops->first[loops->count++] = first;
   }
   loops->first[loops->count] = corners;
   return true;
+}
+
+// Crossings along an edge of the solid within the tolerance of each other
+// are one: each stands where the first of its run along the edge stands, as
+// long as it lies within the tolerance of it (a corner of the polygon just
+// beyond the solid's edge, whose two edges cross it a hair apart, gives one
+// crossing, and no piece thinner than the tolerance beside it). The cut is
+// judged on the crossings as they are, and both parts' loops take the
+// merged ones, so the two still share their boundary.
+static void merge_crossings(Cut& cut) {
+  fit(cut.merged_to, cut.node_count);
+  for (int i = 0; i < cut.node_count; i++) cut.merged_to[i] = i;
+  cut.has_merged = false;
+  double tol2 = cut.tolerance * cut.tolerance;
+  if (!(tol2 > 0)) return;
+  for (int e = 0; e < cut.ns; e++) {
+    int head = -1;
+    for (int i = cut.edge_first[e]; i < cut.edge_first[e + 1]; i++) {
+      int n = cut.sorted[i].node;
+      if (n == head) continue;
+      Point a = cut.node[head < 0 ? n : head], b = cut.node[n];
+      bool near = head >= 0 && (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) < tol2;
+      if (near && cut.node_role[head] == 0 && cut.node_role[n] == 0) {
+        cut.merged_to[n] = head, cut.has_merged = true;
+      } else {
+        head = n;
+      }
+    }
+  }
 }
 
 static double pieces_area(const Pieces& t) {
@@ -622,13 +647,12 @@ static double loops_area(const Loops& loops, double* magnitude) {
 static bool is_solid_own_corner(uint8_t role) { return role == kSolidCorner; }
 
 // The loop goes out from a to b and comes back along nearly the same line
-// to d: b is the tip of a spike of no width, within the tolerance of the
-// line through a and d.
+// to d, the three enclosing less than half the square of the tolerance: b is
+// the tip of a spike of next to no width, however long.
 static bool is_folded_spike(Point a, Point b, Point d, double tol2) {
-  double dx = d.x - a.x, dy = d.y - a.y;
-  double cross = dx * (b.y - a.y) - dy * (b.x - a.x);
+  double twice = (d.x - a.x) * (b.y - a.y) - (d.y - a.y) * (b.x - a.x);
   bool back = (b.x - a.x) * (d.x - b.x) + (b.y - a.y) * (d.y - b.y) < 0;
-  return back && cross * cross < tol2 * (dx * dx + dy * dy);
+  return back && std::fabs(twice) < tol2;
 }
 
 // A corner of the polygon on a loop that runs along the polygon's boundary
@@ -700,7 +724,7 @@ static void begin_cut(Cut& cut, const Point* s, int ns, const Polygon& polygon, 
   cut.p_from = polygon.from, cut.p_to = polygon.to, cut.p_may_meet = polygon.may_meet, cut.np = polygon.count;
   cut.reference = polygon.reference, cut.reference_inside = polygon.reference_inside;
   cut.place = place, cut.tolerance = polygon.tolerance;
-  cut.split_count = cut.along_count = cut.fragment_count = cut.crossing_count = cut.judged_count = 0;
+  cut.split_count = cut.along_count = cut.fragment_count = cut.judged_count = 0;
   cut.full = false;
   cut.s_fragments = cut.s_fragments_kept = 0;
   size_t np = static_cast<size_t>(polygon.count);
@@ -749,6 +773,7 @@ bool prepare_cut(Workspace* w, const Point* s_given, int ns, const Polygon& poly
     if (do_boxes_meet(cut.p_from[k], cut.p_to[k], low, high)) cut.near[near_count++] = k;
   }
   if (!judge_fragments(cut, near_count) || cut.full) return false;
+  merge_crossings(cut);
   cut.prepared = true;
   return true;
 }
@@ -758,17 +783,23 @@ bool take_part(Workspace* w, bool inside, Pieces* out, bool* whole) {
   Loops& loops = w->loops;
   if (!cut.prepared) return false;
   keep_fragments(cut, inside);
-  if (cut.full || !link_loops(cut, &loops, &w->loop_roles)) return false;
+  if (cut.full) return false;
   *whole = cut.s_fragments_kept == cut.s_fragments && cut.fragment_count == cut.s_fragments_kept;
   // Where the loops without their straight corners cannot be tiled (a corner
   // that went was needed to keep a loop clear of another), they are tiled
-  // as linked.
+  // as linked; where the loops with their crossings merged cannot be, the
+  // crossings stay apart.
   bool tiled = false;
-  if (cut.tolerance > 0) {
-    drop_straight_corners(w, loops, cut.tolerance, &w->straight);
-    tiled = triangulate_checked(w, w->straight, cut.tolerance, out);
+  for (int pass = 0; pass < (cut.has_merged ? 2 : 1) && !tiled; pass++) {
+    if (pass > 0) std::fill(cut.used.begin(), cut.used.begin() + cut.fragment_count, false);
+    if (!link_loops(cut, pass == 0, &loops, &w->loop_roles)) return false;
+    if (cut.tolerance > 0) {
+      drop_straight_corners(w, loops, cut.tolerance, &w->straight);
+      tiled = triangulate_checked(w, w->straight, cut.tolerance, out);
+    }
+    tiled = tiled || triangulate_checked(w, loops, cut.tolerance, out);
   }
-  if (!tiled && !triangulate_checked(w, loops, cut.tolerance, out)) return false;
+  if (!tiled) return false;
   join_quadrilaterals(out);
   return true;
 }

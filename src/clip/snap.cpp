@@ -27,11 +27,16 @@
 // crossings onto a grid. Snapping only what lies within the tolerance keeps
 // every other number as it was.
 //
-// The tolerance enters in two more places, both named here so that this is
+// The tolerance enters in a few more places, all named here so that this is
 // the one list: before snapping, a solid lying wholly within it of the
-// outline stays as it came (fills/trim_solid.cpp); after the cut, a corner
-// of the polygon within it of the straight line between its neighbours on a
-// loop is no corner (cut.cpp).
+// outline stays as it came (fills/trim_solid.cpp); in the cut (cut.cpp), a
+// crossing of two of the outline's edges within it of an end of one is that
+// corner; after the cut, crossings along an edge of the solid within it of
+// each other are one, and a corner of the polygon within it of the straight
+// line between its neighbours on a loop is no corner, nor the tip of a spike
+// of next to no width (cut.cpp); and ears thinner than it wait for others,
+// and a corner in a row with its neighbours but for the digits is no corner
+// (triangulate.cpp).
 #include <algorithm>
 #include <cassert>
 #include <cmath>

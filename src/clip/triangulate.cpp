@@ -139,6 +139,17 @@ static bool is_thin(Point a, Point b, Point c, double tolerance) {
   return twice < tolerance * perimeter;
 }
 
+// Three corners in a row but for the rounding of their digits: twice their
+// area below a ten-billionth of the square of their perimeter. With a
+// tolerance, the middle one goes without a triangle, as where they lie
+// exactly in a row.
+static bool has_no_area(Point a, Point b, Point c) {
+  double twice = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+  double perimeter = std::hypot(b.x - a.x, b.y - a.y) + std::hypot(c.x - b.x, c.y - b.y) +
+                     std::hypot(a.x - c.x, a.y - c.y);
+  return twice <= 1e-10 * perimeter * perimeter;
+}
+
 // Ears thinner than the tolerance, and ears whose diagonal passes within it
 // of another corner (which would leave that corner nearly in a row with the
 // diagonal's ends), wait until a whole round of the ring finds no other:
@@ -153,7 +164,8 @@ static bool cut_ears(Ring& ring, double tolerance, Pieces* out) {
   while (n >= 3) {
     int a = ring.prev[b], c = ring.next[b];
     int turn = orient(ring.pt[a], ring.pt[b], ring.pt[c]);
-    bool flat = turn == 0 || same_point(ring.pt[a], ring.pt[b]) || same_point(ring.pt[b], ring.pt[c]);
+    bool flat = turn == 0 || same_point(ring.pt[a], ring.pt[b]) || same_point(ring.pt[b], ring.pt[c]) ||
+                (tolerance > 0 && has_no_area(ring.pt[a], ring.pt[b], ring.pt[c]));
     bool near = false;
     bool ear = !flat && turn > 0 && (n == 3 || is_ear(ring, b, tolerance, &near));
     if (ear && n > 3 && !take_thin && (near || is_thin(ring.pt[a], ring.pt[b], ring.pt[c], tolerance))) {

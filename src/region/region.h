@@ -88,7 +88,6 @@ struct Region {
   std::vector<clip::Point> corner;
   std::vector<uint32_t> ring_first;
   std::vector<Edge> edges;         // corner i to the next in its ring, in corner order
-  bool is_simple;                  // one ring whose edges meet only at neighbours' corners
   double tolerance;                // kBaseTolerance times the group scale
   double mode_tolerance[2];        // tolerance / kCountShare for kCount, tolerance for kCollect
   double box[4];                   // the union of the edges' boxes

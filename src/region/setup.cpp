@@ -75,31 +75,8 @@ static void draw_outline(const Region& r, const Output& o) {
   put_text(o.out, "##\n");
 }
 
-// Whether one ring's edges meet only at neighbours' corners: every pair for
-// a few edges, and for many only the pairs the grid names near each other
-// (edges that meet share a cell), so that a long outline is asked in about
-// the time it takes to list it.
-static bool is_ring_simple(const Region& r, EdgeMarks* marks) {
-  const clip::Point* ring = r.corner.data();
-  int n = static_cast<int>(r.corner.size());
-  if (r.index.cols == 0) return clip::is_simple(ring, n);
-  uint32_t* near = marks->list.data();
-  for (int i = 0; i < n; i++) {
-    const Edge& e = r.edges[i];
-    if (e.xa == e.xb && e.ya == e.yb) return false;
-    int count = gather_edges_near(r, e.box, marks, near);
-    for (int k = 0; k < count; k++) {
-      int j = static_cast<int>(near[k]);
-      if (j > i && clip::do_ring_edges_clash(ring, n, i, j)) return false;
-    }
-  }
-  return true;
-}
-
 // Everything but the corners: the tolerance at the scale, the ray targets,
-// the edge index, and the look-ups' marks sized for the edges. The edges
-// of one ring may be asked whether they cross; several rings are taken as
-// crossing.
+// the edge index, and the look-ups' marks sized for the edges.
 static int finish_region(Region* region, EdgeMarks* marks, double group_scale, bool keep_inside) {
   double s = usable_scale(group_scale);
   region->tolerance = kBaseTolerance * s;
@@ -109,7 +86,6 @@ static int finish_region(Region* region, EdgeMarks* marks, double group_scale, b
   marks->seen.assign(region->edges.size(), 0);
   marks->list.assign(region->edges.size(), 0);
   marks->count = 0;
-  region->is_simple = region->ring_first.size() == 2 && is_ring_simple(*region, marks);
   place_point_grid(region, marks);
   return kPolygonReady;
 }
