@@ -42,7 +42,7 @@ static bool place_slope_form(double ua, double va, double ub, double vb, double*
 // overflows: it runs along the other axis within a few units of 2^-1074)
 // is taken as running along that axis from its start, so that every ray
 // across its span still counts it.
-static void place_edge_line(Edge* e) {
+void place_edge_line(Edge* e) {
   e->steep = std::fabs(e->yb - e->ya) > std::fabs(e->xb - e->xa);
   e->vertical = place_slope_form(e->xa, e->ya, e->xb, e->yb, &e->slope, &e->offset);
   e->level = place_slope_form(e->ya, e->xa, e->yb, e->xb, &e->x_slope, &e->x_offset);

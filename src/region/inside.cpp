@@ -38,17 +38,22 @@ static double nearness_bound(double tolerance, double len2) {
   return std::isfinite(bound) ? bound : -1.0;
 }
 
+void place_segment_line(Segment* s) {
+  double x1 = s->x1, y1 = s->y1, x2 = s->x2, y2 = s->y2;
+  s->vertical = x1 == x2;
+  s->steep = std::fabs(y2 - y1) > std::fabs(x2 - x1);
+  if (s->vertical) s->slope = 0, s->offset = x1;
+  else if (s->steep) s->slope = (x1 - x2) / (y1 - y2), s->offset = x1 - s->slope * y1;
+  else s->slope = (y1 - y2) / (x1 - x2), s->offset = y1 - s->slope * x1;
+}
+
 // The carrier line of the segment is worked out once, with the formulas
 // every edge test used to repeat: the same doubles, so the same crossings.
 Segment make_segment(const Region& r, double x1, double y1, double x2, double y2, int mode) {
   Segment s;
   s.x1 = x1, s.y1 = y1, s.x2 = x2, s.y2 = y2;
   place_box(x1, y1, x2, y2, r.mode_tolerance[mode], s.box, s.reach);
-  s.vertical = x1 == x2;
-  s.steep = std::fabs(y2 - y1) > std::fabs(x2 - x1);
-  if (s.vertical) s.slope = 0, s.offset = x1;
-  else if (s.steep) s.slope = (x1 - x2) / (y1 - y2), s.offset = x1 - s.slope * y1;
-  else s.slope = (y1 - y2) / (x1 - x2), s.offset = y1 - s.slope * x1;
+  place_segment_line(&s);
   s.hair = hair_of(r, s);
   s.near_bound = mode == kCollect ? nearness_bound(r.tolerance, (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1)) : -1.0;
   return s;
@@ -250,38 +255,35 @@ static void offer_edge_ends(const Edge& e, const Segment& s, Found* found) {
   if (!(found->ends_offered & kEndOffered)) accept_crossing<Mode>(e, s, e.xb, e.yb, found);
 }
 
-// Where the edge meets the segment, worked out along the segment's axis u
-// (x, or y when Steep) with v the other: the segment is v = m2 u + b2, the
-// edge v = m1 u + b1, or u = its start's u when it runs straight across
-// (vertical, or level when Steep); the crossing's v is read off the
-// segment's line (a vertical segment's is its own x).
-template <int Mode, bool Steep>
-static void intersect_along(const Edge& e, const Segment& s, Found* found) {
+// What the carriers of an edge and a segment have in common, worked out
+// along the segment's axis u (x, or y when Steep) with v the other: the
+// segment is v = m2 u + b2, the edge v = m1 u + b1, or u = its start's u
+// when it runs straight across (vertical, or level when Steep); the
+// crossing's v is read off the segment's line (a vertical segment's is its
+// own x). kOnePoint puts the crossing in (*x, *y).
+enum CarrierMeeting { kNoPoint, kOnePoint, kOnLine };
+
+template <bool Steep>
+static int meet_along(const Edge& e, const Segment& s, double* x, double* y) {
   double m2 = s.slope, b2 = s.offset, u;
   if (Steep ? e.level : e.vertical) {
     u = Steep ? e.ya : e.xa;
   } else {
     double m1 = Steep ? e.x_slope : e.slope, b1 = Steep ? e.x_offset : e.offset;
-    if (m1 == m2) {
-      if (b1 == b2) offer_edge_ends<Mode>(e, s, found);
-      return;
-    }
+    if (m1 == m2) return b1 == b2 ? kOnLine : kNoPoint;
     u = (-b1 + b2) / (m1 - m2);
   }
   double v = Steep && s.vertical ? s.x1 : m2 * u + b2;
-  if (Steep) accept_crossing<Mode>(e, s, v, u, found);
-  else accept_crossing<Mode>(e, s, u, v, found);
+  if (Steep) *x = v, *y = u;
+  else *x = u, *y = v;
+  return kOnePoint;
 }
 
-template <int Mode>
-static void intersect_vertical(const Edge& e, const Segment& s, Found* found) {
-  double x = s.x1;
-  if (e.xa == e.xb) {
-    if (e.xa != x) return;
-    offer_edge_ends<Mode>(e, s, found);
-    return;
-  }
-  accept_crossing<Mode>(e, s, x, e.slope * x + e.offset, found);
+static int meet_vertical(const Edge& e, const Segment& s, double* x, double* y) {
+  *x = s.x1;
+  if (e.xa == e.xb) return e.xa == s.x1 ? kOnLine : kNoPoint;
+  *y = e.slope * s.x1 + e.offset;
+  return kOnePoint;
 }
 
 // The segment's kind picks the form of every edge test it takes part in;
@@ -291,13 +293,34 @@ enum SegmentKind { kNearerHorizontal, kUpright, kSteep };
 
 static int kind_of(const Segment& s) { return !s.steep ? kNearerHorizontal : s.vertical ? kUpright : kSteep; }
 
+template <int Kind>
+static int meet_carriers(const Edge& e, const Segment& s, double* x, double* y) {
+  if (Kind == kNearerHorizontal) return meet_along<false>(e, s, x, y);
+  if (Kind == kUpright && (!e.steep || e.xa == e.xb)) return meet_vertical(e, s, x, y);
+  return meet_along<true>(e, s, x, y);
+}
+
 template <int Mode, int Kind>
 static void intersect_edge(const Region& r, const Edge& e, const Segment& s, Found* found) {
   found->ends_offered = 0;
   if (Mode == kCollect && offer_edge_on_segment(r, e, s, found->cuts, &found->ends_offered)) return;
-  if (Kind == kNearerHorizontal) intersect_along<Mode, false>(e, s, found);
-  else if (Kind == kUpright && (!e.steep || e.xa == e.xb)) intersect_vertical<Mode>(e, s, found);
-  else intersect_along<Mode, true>(e, s, found);
+  double x, y;
+  int met = meet_carriers<Kind>(e, s, &x, &y);
+  if (met == kOnePoint) accept_crossing<Mode>(e, s, x, y, found);
+  else if (met == kOnLine) offer_edge_ends<Mode>(e, s, found);
+}
+
+bool meet_as_line_cut(clip::Point a, clip::Point b, clip::Point p1, clip::Point p2, clip::Point* q) {
+  Edge e = {};
+  e.xa = a.x, e.ya = a.y, e.xb = b.x, e.yb = b.y;
+  place_edge_line(&e);
+  Segment s = {};
+  s.x1 = p1.x, s.y1 = p1.y, s.x2 = p2.x, s.y2 = p2.y;
+  place_segment_line(&s);
+  int met = kind_of(s) == kNearerHorizontal ? meet_carriers<kNearerHorizontal>(e, s, &q->x, &q->y)
+            : kind_of(s) == kUpright        ? meet_carriers<kUpright>(e, s, &q->x, &q->y)
+                                            : meet_carriers<kSteep>(e, s, &q->x, &q->y);
+  return met == kOnePoint;
 }
 
 // True when some point could lie strictly inside both widened boxes: when

@@ -195,6 +195,15 @@ inline double direction_from(const Region& r, int t, double x, double y) {
 }
 
 Segment make_segment(const Region& region, double x1, double y1, double x2, double y2, int mode);
+// The carrier lines alone, from the ends already in place: an edge's in
+// both forms, a segment's along its own axis.
+void place_edge_line(Edge* e);
+void place_segment_line(Segment* s);
+// Where the carriers of a segment from p1 to p2 and an edge from a to b
+// cross, as the line cut works the crossing out (the same formulas, the
+// same doubles): a fill cut where a line drawn along its edge is cut
+// gets the line piece's end. False when the carriers are parallel or one.
+bool meet_as_line_cut(clip::Point a, clip::Point b, clip::Point p1, clip::Point p2, clip::Point* q);
 // The edges that the segment may meet within its mode's tolerance, into
 // edges[], ascending when in_order; returns how many. No edge left out could
 // accept a crossing.
