@@ -245,6 +245,16 @@ double signed_area(const Point* ring, int n);   // positive when counter-clockwi
 // A tolerance's measure, not an exact predicate.
 double distance2_to_segment(Point a, Point b, Point q, double* t);
 
+// A corner near a line taken onto it, as the line cut takes the region's
+// corners onto a line it cuts: q itself when it lies exactly on the line
+// through a and b (a != b), else moved across it along the axis the line
+// runs less along, keeping the coordinate it runs along (a corner 0.0001
+// beside a level line keeps its x). The move is up to 1.4 times the
+// distance, at 45 degrees; where that is too far, project_onto gives the
+// nearest point of the line instead.
+Point take_across(Point a, Point b, Point q);
+Point project_onto(Point a, Point b, Point q);
+
 // A reference point for the polygon near the solid s[0..ns-1]: the mean of
 // its corners, or halfway from there to one of them, the first that lies on
 // no edge of the outline; within the solid's convex hull, so that the

@@ -158,6 +158,19 @@ double distance2_to_segment(Point a, Point b, Point q, double* t) {
   return ex * ex + ey * ey;
 }
 
+Point take_across(Point a, Point b, Point q) {
+  if (orient(a, b, q) == 0) return q;
+  double dx = b.x - a.x, dy = b.y - a.y;
+  if (std::fabs(dx) >= std::fabs(dy)) return {q.x, a.y + (q.x - a.x) * (dy / dx)};
+  return {a.x + (q.y - a.y) * (dx / dy), q.y};
+}
+
+Point project_onto(Point a, Point b, Point q) {
+  double dx = b.x - a.x, dy = b.y - a.y;
+  double t = ((q.x - a.x) * dx + (q.y - a.y) * dy) / (dx * dx + dy * dy);
+  return {a.x + t * dx, a.y + t * dy};
+}
+
 // Summed about the ring's first corner: the products are then of the
 // ring's own size, not of its distance from the drawing's origin, and a
 // small loop far out keeps its area (and sign).

@@ -182,25 +182,14 @@ bool does_stretch_run_along_outline(const Region& r, double x1, double y1, doubl
   return false;
 }
 
-// A corner of edge e taken onto the segment's carrier: itself when it lies
-// exactly on it, else moved across the segment, along the axis the segment
-// runs less along, so that the coordinate it runs along stays as the corner
-// has it (a corner 0.0001 beside a horizontal line keeps its x). Where that
-// move would leave the tolerance of e (a line at 45 degrees beside an edge
-// that ends there: the move is up to 1.4 times the distance), the corner
-// goes to the nearest point of the carrier instead, which is no farther
-// from it than the tolerance.
+// A corner of edge e taken onto the segment's carrier (clip::take_across).
+// Where that move would leave the tolerance of e (a line at 45 degrees
+// beside an edge that ends there), the corner goes to the nearest point of
+// the carrier instead, which is no farther from it than the tolerance.
 static void take_onto(const Region& r, const Edge& e, const Segment& s, double x, double y, double* ox, double* oy) {
-  if (clip::orient({s.x1, s.y1}, {s.x2, s.y2}, {x, y}) == 0) {
-    *ox = x, *oy = y;
-    return;
-  }
-  double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
-  if (std::fabs(dx) >= std::fabs(dy)) *ox = x, *oy = s.y1 + (x - s.x1) * (dy / dx);
-  else *ox = s.x1 + (y - s.y1) * (dx / dy), *oy = y;
-  if (distance2_to_edge(e, *ox, *oy) < r.tolerance * r.tolerance) return;
-  double t = ((x - s.x1) * dx + (y - s.y1) * dy) / (dx * dx + dy * dy);
-  *ox = s.x1 + t * dx, *oy = s.y1 + t * dy;
+  clip::Point a = {s.x1, s.y1}, b = {s.x2, s.y2}, q = clip::take_across(a, b, {x, y});
+  if (!(distance2_to_edge(e, q.x, q.y) < r.tolerance * r.tolerance)) q = clip::project_onto(a, b, {x, y});
+  *ox = q.x, *oy = q.y;
 }
 
 // A dividing point the edge offers on the segment's carrier itself: only
