@@ -161,16 +161,18 @@ TEST(SnapTogether, LeadsCornersWithinTheToleranceIntoTheOtherOutline) {
       {{{10.005, 6}, {14, 6}, {14, 4}, {10.005, 4}}, {{10.005, 6}, {14, 6}, {14, 4}, {10.005, 4}},
        {{0, 0}, {10, 0}, {10.005, 4}, {10.005, 6}, {10, 10}, {0, 10}}},
       // a solid edge 0.005 above the bottom edge, past its corner (10, 0): the
-      // corner is led into the solid's edge and the solid's corner into the
-      // polygon's, so the two run along each other from (8, 0.005) to (10, 0)
-      {{{8, 0.005}, {12, 0.005}, {12, 3}}, {{8, 0.005}, {10, 0}, {12, 0.005}, {12, 3}},
-       {{0, 0}, {8, 0.005}, {10, 0}, {10, 10}, {0, 10}}},
+      // corner is led into the solid's edge, taken onto its line as a line
+      // drawn there is cut (straight across it, to (10, 0.005)), and the
+      // solid's corner into the polygon's edge, so the two run along each
+      // other from (8, 0.005) to (10, 0.005)
+      {{{8, 0.005}, {12, 0.005}, {12, 3}}, {{8, 0.005}, {10, 0.005}, {12, 0.005}, {12, 3}},
+       {{0, 0}, {8, 0.005}, {10, 0.005}, {10, 10}, {0, 10}}},
       // 0.02 off: nothing moves
       {{{10.02, 6}, {14, 6}, {14, 4}, {10.02, 4}}, {{10.02, 6}, {14, 6}, {14, 4}, {10.02, 4}},
        {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(clip::snap_together(&work, c.solid.data(), static_cast<int>(c.solid.size()), polygon, 0.01, &snapped));
+    ASSERT_TRUE(clip::snap_together(&work, c.solid.data(), static_cast<int>(c.solid.size()), polygon, 0.01, true, &snapped));
     std::vector<Point> solid(snapped.solid.begin(), snapped.solid.begin() + snapped.solid_count);
     const clip::Outline& edges = snapped.outline;
     auto same = [](const std::vector<Point>& a, const std::vector<Point>& b) {
@@ -195,7 +197,7 @@ TEST(SnapTogether, LeadsCornersWithinTheToleranceIntoTheOtherOutline) {
   }
   // A solid whose corners all snap onto one corner has no area left.
   const Point speck[] = {{10.001, 10}, {10, 10.001}, {10.002, 10.002}};
-  EXPECT_FALSE(clip::snap_together(&work, speck, 3, polygon, 0.01, &snapped));
+  EXPECT_FALSE(clip::snap_together(&work, speck, 3, polygon, 0.01, true, &snapped));
 }
 
 // Within the tolerance is nearer than it: a corner exactly the tolerance
@@ -207,7 +209,7 @@ TEST(SnapTogether, ACornerExactlyTheToleranceAwayStays) {
   const clip::Polygon polygon = clip::polygon_of(square, tolerance);
   static clip::Snapped snapped;
   const Point wall[] = {{10 + tolerance, 10}, {14, 9}, {14, 11}};
-  ASSERT_TRUE(clip::snap_together(&work, wall, 3, polygon, tolerance, &snapped));
+  ASSERT_TRUE(clip::snap_together(&work, wall, 3, polygon, tolerance, true, &snapped));
   ASSERT_EQ(snapped.solid_count, 3);
   for (int i = 0; i < 3; i++) {
     EXPECT_EQ(snapped.solid[i].x, wall[i].x) << i;

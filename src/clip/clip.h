@@ -73,6 +73,23 @@ struct Polygon {
   double tolerance = 0;
 };
 
+// The lines a cut's edges were snapped from, as the drawing has them, and
+// how a crossing of a solid edge with a polygon edge is worked out on them:
+// solid edge k (from s[k] to the next, as handed to the cut) lies on the
+// line from s_from[k] to s_to[k] where s_known[k], polygon edge k on the
+// line from p_from[k] to p_to[k]; meet(a, b, p1, p2, &q) puts where the
+// polygon's line a-b crosses the solid's line p1-p2 in q (false: no one
+// point). A fill's cut asks the line cut's formulas here, so that a line
+// drawn along an edge of the fill is cut where the fill is.
+struct Carriers {
+  const Point* s_from;
+  const Point* s_to;
+  const uint8_t* s_known;
+  const Point* p_from;
+  const Point* p_to;
+  bool (*meet)(Point a, Point b, Point p1, Point p2, Point* q);
+};
+
 // Makes a polygon of the rings ring[first[r]] .. ring[first[r + 1] - 1], r <
 // rings, closed, all of it: every edge may meet others unless the rings say
 // otherwise (simple: one ring whose edges meet only at neighbours'
@@ -126,6 +143,8 @@ struct Cut {
   Point reference;          // p's reference point and its side
   bool reference_inside;
   Point (*place)(Point);    // where a crossing point stands
+  const Carriers* carriers; // the lines crossings are worked out on, or null
+  std::vector<int> s_given_edge;   // each edge of s: the edge of the solid as handed that it is
   double tolerance;         // drawing units: a crossing this near an end of its edge is that end
   std::vector<Point> node;  // the distinct points, by exact coordinates
   std::vector<uint8_t> node_role;   // kSolidCorner and kPolygonCorner, or'ed
@@ -177,6 +196,8 @@ struct SnapTables {
   std::vector<Insert> insert;     // the corners led into one edge
   std::vector<Nearest> nearest;   // for each corner of the other outline
   std::vector<Point> corners;     // the polygon's corners near the solid, each once
+  std::vector<Point> taken;       // each of them where it is led into the solid (itself when it is not)
+  std::vector<uint8_t> moved;     // each edge of the snapped outline: a corner of it was taken onto a line
 };
 
 // The ring being cut into ears: pt[0..count-1], then linked through prev and
@@ -274,13 +295,16 @@ int count_outline_crossings(const Outline& outline, Point p);
 // place puts it: on the coordinates it will be written with, so that what
 // the cut decides about it holds for the written triangles too. *whole is
 // set when the part is all of s: s lies wholly on that side, and the other
-// side's part is empty.
+// side's part is empty. A proper crossing of an edge of s with one of p is
+// worked out along the edge of s, or on the carriers' lines where carriers
+// are given and know the edge of s.
 bool cut_polygon(Workspace* w, const Point* s, int ns, const Polygon& p, bool inside, Point (*place)(Point),
                  Pieces* out, bool* whole);
 // The same in two steps, for both parts of one solid: prepare_cut finds the
 // fragments and what decides each (false: the cut is refused), take_part
 // links and tiles the part asked for from them, as often as asked.
-bool prepare_cut(Workspace* w, const Point* s, int ns, const Polygon& p, Point (*place)(Point));
+bool prepare_cut(Workspace* w, const Point* s, int ns, const Polygon& p, Point (*place)(Point),
+                 const Carriers* carriers);
 bool take_part(Workspace* w, bool inside, Pieces* out, bool* whole);
 
 // A solid and the polygon's outline near it snapped together within a
@@ -288,18 +312,27 @@ bool take_part(Workspace* w, bool inside, Pieces* out, bool* whole);
 // each edge of the one given in its place, as the chain it became (those
 // that took corners of the solid may meet others); polygon_moved when
 // corners of the solid were led into the outline's edges.
+// The lines the snapped edges lie on, as Carriers takes them: each edge of
+// the snapped solid on the given solid's edge it was part of (solid_known
+// 0 where it joins corners moved onto the outline's), each edge of the
+// snapped outline on the outline's edge it came from.
 struct Snapped {
   std::vector<Point> solid;
   int solid_count;
   Outline outline;
   bool polygon_moved;
+  std::vector<Point> solid_from, solid_to, outline_from, outline_to;
+  std::vector<uint8_t> solid_known;
 };
 // Snaps the solid s[0..ns-1] (at most kMostSolidCorners corners) and the
-// polygon's edges near it together within tolerance, drawing units. False
+// polygon's edges near it together within tolerance, drawing units. With
+// onto_lines, a corner of the polygon led into an edge of the solid is taken
+// onto that edge's line (take_across) in both; else it stays where it is. False
 // when the snapped solid is no simple polygon of non-zero area (it lies
 // within the tolerance of the outline, or folds onto itself there) or would
 // take more than kMostLedCorners corners.
-bool snap_together(Workspace* w, const Point* s, int ns, const Polygon& p, double tolerance, Snapped* out);
+bool snap_together(Workspace* w, const Point* s, int ns, const Polygon& p, double tolerance, bool onto_lines,
+                   Snapped* out);
 
 // Loops, as the cut hands them to the triangulation: corners of loop k are
 // corner[first[k]] up to corner[first[k + 1]], outlines counter-clockwise and

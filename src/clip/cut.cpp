@@ -230,6 +230,16 @@ static int crossing_node_at(Cut& cut, Point q, int es, int ep) {
   return node_at(cut, q, 0);
 }
 
+// The crossing of an edge of s with one of p, worked out on the lines they
+// were snapped from, where the carriers know both.
+static bool meet_on_carriers(const Cut& cut, int es, int ep, Point* q) {
+  const Carriers* c = cut.carriers;
+  if (!c || es >= cut.ns || ep < cut.ns) return false;
+  int g = cut.s_given_edge[es], k = ep - cut.ns;
+  if (!c->s_known[g] || !c->meet(c->p_from[k], c->p_to[k], c->s_from[g], c->s_to[g], q)) return false;
+  return std::isfinite(q->x) && std::isfinite(q->y);
+}
+
 // Where edges es and ep meet: a corner of one on the other splits the other
 // there; a proper crossing is worked out once and splits both at the same
 // node. Edges of s and p on one line are noted. False when the crossing is
@@ -257,11 +267,14 @@ static bool meet_edges(Cut& cut, int es, int ep) {
   if (o3 == 0) add_split(cut, ep, start_node(cut, es));
   if (o4 == 0) add_split(cut, ep, end_node(cut, es));
   if (o1 == 0 || o2 == 0 || o3 == 0 || o4 == 0) return true;
-  double d1 = (d.x - c.x) * (a.y - c.y) - (d.y - c.y) * (a.x - c.x);
-  double d2 = (d.x - c.x) * (b.y - c.y) - (d.y - c.y) * (b.x - c.x);
-  double t = d1 / (d1 - d2);
-  Point q = on_level_or_upright(c, d, {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
-  q = cut.place(q);
+  Point q;
+  if (!meet_on_carriers(cut, es, ep, &q)) {
+    double d1 = (d.x - c.x) * (a.y - c.y) - (d.y - c.y) * (a.x - c.x);
+    double d2 = (d.x - c.x) * (b.y - c.y) - (d.y - c.y) * (b.x - c.x);
+    double t = d1 / (d1 - d2);
+    q = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+  }
+  q = cut.place(on_level_or_upright(c, d, q));
   if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
   int node = crossing_node_at(cut, q, es, ep);
   add_split(cut, es, node);
@@ -735,7 +748,8 @@ static void begin_cut(Cut& cut, const Point* s, int ns, const Polygon& polygon, 
   std::fill(cut.p_left.begin(), cut.p_left.begin() + np, static_cast<int8_t>(-1));
 }
 
-bool prepare_cut(Workspace* w, const Point* s_given, int ns, const Polygon& polygon, Point (*place)(Point)) {
+bool prepare_cut(Workspace* w, const Point* s_given, int ns, const Polygon& polygon, Point (*place)(Point),
+                 const Carriers* carriers) {
   Cut& cut = w->cut;
   cut.prepared = false;
   if (cut.most_entries == 0) cut.most_entries = kMostTableEntries;
@@ -746,6 +760,9 @@ bool prepare_cut(Workspace* w, const Point* s_given, int ns, const Polygon& poly
   bool turned = signed_area(s_given, ns) < 0;
   for (int i = 0; i < ns; i++) s[i] = s_given[turned ? ns - 1 - i : i];
   begin_cut(cut, s, ns, polygon, place);
+  cut.carriers = carriers;
+  fit(cut.s_given_edge, ns);
+  for (int i = 0; i < ns; i++) cut.s_given_edge[i] = turned ? (2 * ns - 2 - i) % ns : i;
   cut.s_convex = true;
   for (int i = 0; i < ns && cut.s_convex; i++) cut.s_convex = orient(s[i], s[(i + 1) % ns], s[(i + 2) % ns]) >= 0;
   int np = polygon.count;
@@ -806,7 +823,7 @@ bool take_part(Workspace* w, bool inside, Pieces* out, bool* whole) {
 
 bool cut_polygon(Workspace* w, const Point* s, int ns, const Polygon& polygon, bool inside, Point (*place)(Point),
                  Pieces* out, bool* whole) {
-  return prepare_cut(w, s, ns, polygon, place) && take_part(w, inside, out, whole);
+  return prepare_cut(w, s, ns, polygon, place, nullptr) && take_part(w, inside, out, whole);
 }
 
 }  // namespace clip

@@ -102,8 +102,10 @@ static int gather_corners(const Polygon& p, const Point* s, int ns, double toler
 
 // Each corner of s within the tolerance of a corner of p becomes the
 // nearest such corner (the first of equals); corners that then repeat
-// their neighbour go. Returns how many are left.
-static int snap_corners(const Point* s, int ns, const Point* p, int np, double tol2, Point* out) {
+// their neighbour go. Returns how many are left; source[k] is the corner of
+// s that corner k was, moved[k] whether it moved.
+static int snap_corners(const Point* s, int ns, const Point* p, int np, double tol2, Point* out, int* source,
+                        bool* moved) {
   int n = 0;
   for (int i = 0; i < ns; i++) {
     Point c = s[i];
@@ -112,10 +114,21 @@ static int snap_corners(const Point* s, int ns, const Point* p, int np, double t
       double dx = p[k].x - s[i].x, dy = p[k].y - s[i].y, d2 = dx * dx + dy * dy;
       if (d2 < best) best = d2, c = p[k];
     }
-    if (n == 0 || !same_point(c, out[n - 1])) out[n++] = c;
+    if (n == 0 || !same_point(c, out[n - 1])) source[n] = i, moved[n] = !same_point(c, s[i]), out[n++] = c;
   }
   if (n > 1 && same_point(out[0], out[n - 1])) n--;
   return n;
+}
+
+// The line each edge of the snapped corners lies on: the edge of s it is,
+// where neither end moved.
+static void place_solid_lines(const Point* s, int ns, const int* source, const bool* moved, int n, Point* from,
+                              Point* to, uint8_t* known) {
+  for (int i = 0; i < n; i++) {
+    int j = (i + 1) % n;
+    from[i] = s[source[i]], to[i] = s[(source[i] + 1) % ns];
+    known[i] = !moved[i] && !moved[j] && source[j] == (source[i] + 1) % ns;
+  }
 }
 
 // The corners led into edge i, in order along it.
@@ -169,65 +182,168 @@ static void find_nearest(SnapTables& tables, Start start, End end, int n, const 
   }
 }
 
+// Where corner q of the polygon is led into the solid's edge from a to b,
+// whose line runs from line_a to line_b: taken onto that line as the line
+// cut takes a corner onto a line drawn there, or onto the nearest point of
+// it where that would move the corner by the tolerance or more.
+static Point lead_point(Point a, Point b, Point line_a, Point line_b, bool on_line, Point q, double tol2) {
+  if (!on_line) line_a = a, line_b = b;
+  if (same_point(line_a, line_b)) return q;
+  Point t = take_across(line_a, line_b, q);
+  double dx = t.x - q.x, dy = t.y - q.y;
+  return dx * dx + dy * dy < tol2 ? t : project_onto(line_a, line_b, q);
+}
+
+// The lines of a ring's edges: edge k lies on the line from from[k] to
+// to[k] where known[k].
+struct RingLines {
+  Point* from;
+  Point* to;
+  uint8_t* known;
+};
+
 // The ring a with each corner of b that lies within the tolerance of one of
 // its edges (and is no corner of a) led into the nearest such edge, in order
-// along it. Returns the new count, or -1 when it would not fit in room.
+// along it, taken onto the edge's line (tables.taken: where each corner of
+// b went, itself when it stays). Each edge of the ring made keeps the line
+// of the edge of a it is part of (lines, into out_lines). Returns the new
+// count, or -1 when it would not fit in room.
 static int lead_ring_through(SnapTables& tables, const Point* a, int na, const Point* b, int nb, double tol2,
-                             Point* out, int room) {
+                             bool onto_lines, RingLines lines, Point* out, RingLines out_lines, int room) {
   find_nearest(tables, [&](int i) { return a[i]; }, [&](int i) { return a[(i + 1) % na]; }, na, b, nb, tol2,
                [&](Point q) { return is_corner_of(a, na, q); }, false);
+  Point* taken = room_for(&tables.taken, nb);
+  for (int j = 0; j < nb; j++) {
+    int i = tables.nearest[j].edge;
+    taken[j] = i < 0 || !onto_lines ? b[j]
+                                    : lead_point(a[i], a[(i + 1) % na], lines.from[i], lines.to[i], lines.known[i], b[j], tol2);
+  }
   int n = 0;
+  auto put = [&](Point q, int i) {
+    out[n] = q, out_lines.from[n] = lines.from[i], out_lines.to[n] = lines.to[i], out_lines.known[n++] = lines.known[i];
+  };
   for (int i = 0; i < na; i++) {
-    int m = inserts_of(tables, i, b, nb);
+    int m = inserts_of(tables, i, taken, nb);
     if (n + 1 + m > room) return -1;
-    out[n++] = a[i];
+    put(a[i], i);
     for (int j = 0; j < m; j++) {
-      if (!same_point(tables.insert[j].p, out[n - 1])) out[n++] = tables.insert[j].p;
+      if (!same_point(tables.insert[j].p, out[n - 1])) put(tables.insert[j].p, i);
     }
   }
   return n;
 }
 
+// Whether edge k of the outline meets another edge of it anywhere but at a
+// corner it shares with a ring neighbour (and there folds back onto it).
+static bool does_edge_clash(const Outline& o, int k) {
+  Point a = o.from[k], b = o.to[k];
+  for (int g = 0; g < o.count; g++) {
+    Point c = o.from[g], d = o.to[g];
+    if (g == k || std::max(std::min(a.x, b.x), std::min(c.x, d.x)) > std::min(std::max(a.x, b.x), std::max(c.x, d.x)) ||
+        std::max(std::min(a.y, b.y), std::min(c.y, d.y)) > std::min(std::max(a.y, b.y), std::max(c.y, d.y))) {
+      continue;
+    }
+    if (same_point(b, c) && !same_point(a, d)) {
+      if (folds_back(a, b, d)) return true;
+    } else if (same_point(d, a) && !same_point(b, c)) {
+      if (folds_back(c, a, b)) return true;
+    } else if (do_segments_meet(a, b, c, d)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The outline's corners that the solid took in moved with it: each end of
+// an edge that is a corner led into the solid (b[j], now taken[j]) stands
+// where it went. An edge whose two ends went to one point goes (two
+// corners taken straight across a line can meet); one so moved that now
+// meets another may meet others. moved (room for every edge) marks those
+// moved.
+static void move_taken_corners(const SnapTables& tables, const Point* b, int nb, Snapped* out,
+                               std::vector<uint8_t>* moved) {
+  Outline& o = out->outline;
+  uint8_t* is_moved = room_for(moved, o.count);
+  std::fill(is_moved, is_moved + o.count, 0);
+  bool any = false;
+  for (int j = 0; j < nb; j++) {
+    if (tables.nearest[j].edge < 0 || same_point(tables.taken[j], b[j])) continue;
+    for (int k = 0; k < o.count; k++) {
+      bool from = same_point(o.from[k], b[j]), to = same_point(o.to[k], b[j]);
+      if (from) o.from[k] = tables.taken[j];
+      if (to) o.to[k] = tables.taken[j];
+      if (from || to) is_moved[k] = 1, any = true;
+    }
+  }
+  if (!any) return;
+  int n = 0;
+  for (int k = 0; k < o.count; k++) {
+    if (is_moved[k] && same_point(o.from[k], o.to[k])) continue;
+    o.from[n] = o.from[k], o.to[n] = o.to[k], o.may_meet[n] = o.may_meet[k], is_moved[n] = is_moved[k];
+    out->outline_from[n] = out->outline_from[k], out->outline_to[n++] = out->outline_to[k];
+  }
+  o.count = n;
+  for (int k = 0; k < n; k++) {
+    if (is_moved[k] && !o.may_meet[k] && does_edge_clash(o, k)) o.may_meet[k] = 1;
+  }
+}
+
 // The outline's edges with each corner of b that lies within the tolerance
 // of one of them (and is no corner of the outline) led into the nearest such
 // edge: the edge becomes the chain through them, in order along it, each of
-// its pieces one that may meet others. Returns whether a corner was led in.
+// its pieces one that may meet others and lies on the edge's line (from
+// line_from[k] to line_to[k]). Returns whether a corner was led in.
 static bool lead_outline_through(SnapTables& tables, const Polygon& p, const Point* b, int nb, double tol2,
-                                 Outline* out) {
+                                 Outline* out, std::vector<Point>* line_from, std::vector<Point>* line_to) {
   find_nearest(tables, [&](int i) { return p.from[i]; }, [&](int i) { return p.to[i]; }, p.count, b, nb, tol2,
                [](Point) { return false; }, true);
   size_t room = static_cast<size_t>(p.count) + nb;
   room_for(&out->from, room), room_for(&out->to, room), room_for(&out->may_meet, room);
+  Point* lines[2] = {room_for(line_from, room), room_for(line_to, room)};
   int n = 0;
   bool moved = false;
+  auto put = [&](Point u, Point v, uint8_t may_meet, int i) {
+    out->from[n] = u, out->to[n] = v, out->may_meet[n] = may_meet;
+    lines[0][n] = p.from[i], lines[1][n++] = p.to[i];
+  };
   for (int i = 0; i < p.count; i++) {
     int m = inserts_of(tables, i, b, nb);
     Point at = p.from[i];
     for (int j = 0; j < m; j++) {
       if (same_point(tables.insert[j].p, at)) continue;
-      out->from[n] = at, out->to[n] = tables.insert[j].p, out->may_meet[n++] = 1;
+      put(at, tables.insert[j].p, 1, i);
       at = tables.insert[j].p;
     }
     moved = moved || m > 0;
-    out->from[n] = at, out->to[n] = p.to[i], out->may_meet[n++] = m > 0 ? 1 : p.may_meet[i];
+    put(at, p.to[i], m > 0 ? 1 : p.may_meet[i], i);
   }
   out->count = n;
   return moved;
 }
 
-bool snap_together(Workspace* w, const Point* s, int ns, const Polygon& p, double tolerance, Snapped* out) {
+bool snap_together(Workspace* w, const Point* s, int ns, const Polygon& p, double tolerance, bool onto_lines,
+                   Snapped* out) {
   SnapTables& tables = w->snap;
   double tol2 = tolerance * tolerance;
   assert(ns <= kMostSolidCorners);
   int nc = gather_corners(p, s, ns, tolerance, &tables);
-  Point corners[kMostSolidCorners];
-  int n = snap_corners(s, ns, tables.corners.data(), nc, tol2, corners);
+  Point corners[kMostSolidCorners], line_from[kMostSolidCorners], line_to[kMostSolidCorners];
+  int source[kMostSolidCorners];
+  bool moved[kMostSolidCorners];
+  uint8_t known[kMostSolidCorners];
+  int n = snap_corners(s, ns, tables.corners.data(), nc, tol2, corners, source, moved);
   if (n < 3) return false;
-  out->polygon_moved = lead_outline_through(tables, p, corners, n, tol2, &out->outline);
+  place_solid_lines(s, ns, source, moved, n, line_from, line_to, known);
+  out->polygon_moved =
+      lead_outline_through(tables, p, corners, n, tol2, &out->outline, &out->outline_from, &out->outline_to);
   int room = kMostSolidCorners + kMostLedCorners;
   room_for(&out->solid, room);
-  out->solid_count = lead_ring_through(tables, corners, n, tables.corners.data(), nc, tol2, out->solid.data(), room);
+  RingLines out_lines = {room_for(&out->solid_from, room), room_for(&out->solid_to, room),
+                         room_for(&out->solid_known, room)};
+  out->solid_count = lead_ring_through(tables, corners, n, tables.corners.data(), nc, tol2, onto_lines,
+                                       {line_from, line_to, known}, out->solid.data(), out_lines, room);
   if (out->solid_count < 0) return false;
+  if (onto_lines) move_taken_corners(tables, tables.corners.data(), nc, out, &tables.moved);
   return is_simple(out->solid.data(), out->solid_count) && signed_area(out->solid.data(), out->solid_count) != 0;
 }
 

@@ -128,6 +128,30 @@ static bool is_beyond_hull(const clip::Point* hull, int h, clip::Point a, clip::
   return false;
 }
 
+// The near edges marked as the solid's and put in edge order: read off the
+// marks between the least and the greatest where they lie close together
+// (a fill's near edges are mostly runs of its rings), else sorted.
+static void mark_in_order(FillCut* f) {
+  if (++f->mark_count == 0) std::fill(f->mark.begin(), f->mark.end(), 0u), f->mark_count = 1;
+  uint32_t* near = f->near.data();
+  int n = f->near_count;
+  if (n == 0) return;
+  uint32_t low = near[0], high = near[0];
+  for (int i = 0; i < n; i++) {
+    f->mark[near[i]] = f->mark_count;
+    low = std::min(low, near[i]), high = std::max(high, near[i]);
+  }
+  if (high - low > 8 * static_cast<uint32_t>(n)) {
+    std::sort(near, near + n);
+    return;
+  }
+  int k = 0;
+  for (uint32_t e = low; e <= high; e++) {
+    if (f->mark[e] == f->mark_count) near[k++] = e;
+  }
+  assert(k == n);
+}
+
 // The region's edges within w (drawing units) of the solid s[0..n-1], in
 // edge order, marked as the solid's: every edge that comes within w of its
 // convex hull as written (its box, and no edge of the hull, keep it out),
@@ -148,9 +172,7 @@ static void gather_near_edges(const Region& r, const clip::Point* s, int n, doub
       f->near[f->near_count++] = k;
     }
   }
-  std::sort(f->near.begin(), f->near.begin() + f->near_count);
-  if (++f->mark_count == 0) std::fill(f->mark.begin(), f->mark.end(), 0u), f->mark_count = 1;
-  for (int i = 0; i < f->near_count; i++) f->mark[f->near[i]] = f->mark_count;
+  mark_in_order(f);
 }
 
 // The near edges as written, each that writing leaves of some length.
@@ -330,10 +352,10 @@ static void write_pieces(const Output& o, const clip::Pieces& part) {
 // The near edges and the solid snapped together, and the reference point
 // for the cut placed beside the snapped solid: its side is that of the
 // crossings of its ray with the snapped edges and with every other edge.
-static bool snap_near_edges(const Region& r, const clip::Point* s, int n, FillCut* f, EdgeMarks* marks,
-                            clip::Polygon* polygon) {
+static bool snap_near_edges(const Region& r, const clip::Point* s, int n, bool onto_lines, FillCut* f,
+                            EdgeMarks* marks, clip::Polygon* polygon) {
   double t = r.tolerance;
-  if (!clip::snap_together(&f->work, s, n, clip::polygon_of(f->local, t), t, &f->snapped)) return false;
+  if (!clip::snap_together(&f->work, s, n, clip::polygon_of(f->local, t), t, onto_lines, &f->snapped)) return false;
   const clip::Outline& snapped = f->snapped.outline;
   clip::Point reference;
   if (!clip::place_reference(f->snapped.solid.data(), f->snapped.solid_count, snapped, &reference)) return false;
@@ -344,6 +366,24 @@ static bool snap_near_edges(const Region& r, const clip::Point* s, int n, FillCu
   polygon->reference = reference;
   polygon->reference_inside = (near + far) % 2 == 1;
   return true;
+}
+
+// The solid and the near edges snapped together and cut, and the part
+// inside taken. On the drawn lines (onto_lines): the polygon's corners led
+// into the solid's edges are taken onto those edges' lines, and crossings
+// are worked out on the lines the edges were drawn on, as the line cut
+// finds them, so that a line drawn along an edge of the solid is cut where
+// the solid is.
+static bool cut_inside(const Region& r, const clip::Point* s, int n, bool onto_lines, FillCut* f, EdgeMarks* marks,
+                       bool* all_inside) {
+  clip::Polygon polygon;
+  if (!snap_near_edges(r, s, n, onto_lines, f, marks, &polygon)) return false;
+  const clip::Snapped& snapped = f->snapped;
+  clip::Carriers lines = {snapped.solid_from.data(), snapped.solid_to.data(), snapped.solid_known.data(),
+                          snapped.outline_from.data(), snapped.outline_to.data(), meet_as_line_cut};
+  return clip::prepare_cut(&f->work, snapped.solid.data(), snapped.solid_count, polygon, place_as_written,
+                           onto_lines ? &lines : nullptr) &&
+         clip::take_part(&f->work, true, &f->inside, all_inside);
 }
 
 int trim_solid(const Region& r, const double* corners, int count, const Output& o, FillCut* f, EdgeMarks* marks) {
@@ -360,19 +400,21 @@ int trim_solid(const Region& r, const double* corners, int count, const Output& 
   gather_near_edges(r, s, n, 2 * t, f, marks);
   if (is_thin_along_outline(r, s, n, f)) return kPassedBack;
   take_local_outline(r, f);
-  clip::Polygon polygon;
-  if (!snap_near_edges(r, s, n, f, marks, &polygon)) return judge_whole(r, given, count, f, marks);
-  bool all_inside = false, all_outside = false;
-  if (!clip::prepare_cut(&f->work, f->snapped.solid.data(), f->snapped.solid_count, polygon, place_as_written) ||
-      !clip::take_part(&f->work, true, &f->inside, &all_inside)) {
-    return judge_whole(r, given, count, f, marks);
+  // Where the cut on the drawn lines cannot be linked or tiled (a corner
+  // taken onto a line, or a crossing on an edge's drawn line, lies too far
+  // off the snapped edges for the loops there), the solid is cut as
+  // snapped alone.
+  for (bool onto_lines : {true, false}) {
+    bool all_inside = false, all_outside = false;
+    if (!cut_inside(r, s, n, onto_lines, f, marks, &all_inside)) continue;
+    if (f->inside.count == 0) return place_whole(r, 0);
+    if (all_inside) return place_whole(r, 1);   // nothing of it lies outside
+    if (!clip::take_part(&f->work, false, &f->outside, &all_outside)) continue;
+    if (f->outside.count == 0) return place_whole(r, 1);
+    write_pieces(o, r.keep_inside ? f->inside : f->outside);
+    return kCutUp;
   }
-  if (f->inside.count == 0) return place_whole(r, 0);
-  if (all_inside) return place_whole(r, 1);   // nothing of it lies outside
-  if (!clip::take_part(&f->work, false, &f->outside, &all_outside)) return judge_whole(r, given, count, f, marks);
-  if (f->outside.count == 0) return place_whole(r, 1);
-  write_pieces(o, r.keep_inside ? f->inside : f->outside);
-  return kCutUp;
+  return judge_whole(r, given, count, f, marks);
 }
 
 // ---- Round fills ------------------------------------------------------------
