@@ -118,12 +118,15 @@ static int hull_of(const clip::Point* s, int n, clip::Point* hull) {
 }
 
 // Whether the segment a-b lies wholly beyond one edge of the hull, by more
-// than w, and so further than w from it.
-static bool is_beyond_hull(const clip::Point* hull, int h, clip::Point a, clip::Point b, double w) {
+// than w, and so further than w from it: reach[i] is w times the length of
+// hull edge i.
+static bool is_beyond_hull(const clip::Point* hull, const double* reach, int h, clip::Point a, clip::Point b) {
   for (int i = 0; i < h; i++) {
     clip::Point c = hull[i], d = hull[(i + 1) % h];
-    double dx = d.x - c.x, dy = d.y - c.y, reach = w * std::sqrt(dx * dx + dy * dy);
-    if (dx * (a.y - c.y) - dy * (a.x - c.x) < -reach && dx * (b.y - c.y) - dy * (b.x - c.x) < -reach) return true;
+    double dx = d.x - c.x, dy = d.y - c.y;
+    if (dx * (a.y - c.y) - dy * (a.x - c.x) < -reach[i] && dx * (b.y - c.y) - dy * (b.x - c.x) < -reach[i]) {
+      return true;
+    }
   }
   return false;
 }
@@ -165,10 +168,15 @@ static void gather_near_edges(const Region& r, const clip::Point* s, int n, doub
   double reach = 0;
   for (int i = 0; i < n; i++) reach = std::max({reach, std::fabs(s[i].x), std::fabs(s[i].y)});
   double margin = w + 2 * f->written_shift + 1e-12 * reach;
+  double hull_reach[2 * clip::kMostSolidCorners];
+  for (int i = 0; i < h; i++) {
+    double dx = hull[(i + 1) % h].x - hull[i].x, dy = hull[(i + 1) % h].y - hull[i].y;
+    hull_reach[i] = margin * std::sqrt(dx * dx + dy * dy);
+  }
   f->near_count = 0;
   for (int i = 0; i < count; i++) {
     uint32_t k = f->near[i];
-    if (h < 3 || !is_beyond_hull(hull, h, f->written[k], f->written[r.edges[k].end_corner], margin)) {
+    if (h < 3 || !is_beyond_hull(hull, hull_reach, h, f->written[k], f->written[r.edges[k].end_corner])) {
       f->near[f->near_count++] = k;
     }
   }
