@@ -111,13 +111,19 @@ static bool join_hole(Ring& ring, const Point* hole, int n, const Point* const* 
 // *near is set when another corner lies within the tolerance of the
 // diagonal a c that the ear leaves behind: the ring would then go on nearly
 // straight through it.
+// A corner outside the triangle's box, widened by twice the tolerance (far
+// more than a distance's rounding), is neither in the triangle nor near the
+// diagonal, and is passed by at once.
 static bool is_ear(Ring& ring, int b, double tolerance, bool* near) {
   int a = ring.prev[b], c = ring.next[b];
   Point pa = ring.pt[a], pb = ring.pt[b], pc = ring.pt[c];
-  double tol2 = tolerance * tolerance;
+  double tol2 = tolerance * tolerance, w = 2 * tolerance;
+  double x0 = std::min({pa.x, pb.x, pc.x}) - w, x1 = std::max({pa.x, pb.x, pc.x}) + w;
+  double y0 = std::min({pa.y, pb.y, pc.y}) - w, y1 = std::max({pa.y, pb.y, pc.y}) + w;
   *near = false;
   for (int j = ring.next[c]; j != a; j = ring.next[j]) {
     Point q = ring.pt[j];
+    if (q.x < x0 || q.x > x1 || q.y < y0 || q.y > y1) continue;
     if (same_point(q, pa) || same_point(q, pb) || same_point(q, pc)) continue;
     if (orient(pa, pb, q) >= 0 && orient(pb, pc, q) >= 0 && orient(pc, pa, q) >= 0) return false;
     if (tolerance > 0 && !*near) *near = distance2_to_segment(pa, pc, q, nullptr) < tol2;
