@@ -422,23 +422,35 @@ def steep_lines(rng, ring, size, lines, tags):
         lines.append(" " + " ".join(g15(v) for v in (p[0], p[1], q[0], q[1])))
 
 
+def wavy_ring(rng, n):
+    """A ring that curves gently: n corners about (50, 50) at a radius of 20
+    to 40, with a wave of a tenth of it and 3 to 7 lobes."""
+    size, lobes = rng.uniform(20, 40), rng.randint(3, 7)
+    return [(50 + size * (1 + 0.1 * math.sin(lobes * a)) * math.cos(a),
+             50 + size * (1 + 0.1 * math.sin(lobes * a)) * math.sin(a))
+            for a in (2 * math.pi * k / n for k in range(n))]
+
+
 def make_drawn_file(seed, figures=40):
     """A drawing whose erase region is drawn in it, in lines of colour 9 and
     line type 9 (run with "-r99"): a star-shaped outline of 3 to 3000
     edges with up to two holes, turned by a random angle, each ring drawn as
     separate lines or as a "pl" chain, in either direction, the rings in any
     order; then figures of every kind about it, walls along its edges among
-    them. The boundary's own lines carry no tag."""
+    them. The boundary's own lines carry no tag. For one seed in seven the
+    outline curves gently, in 400 edges or more at scale 100: edges far
+    shorter than the tolerance allows a straight run of them to stray."""
     rng = random.Random(seed)
+    gentle = seed % 7 == 0
     n = rng.choice([3, 4, 7, 12, 40, 99, 200, 1000, 3000])
-    outer = polygon(rng, n)
+    outer = wavy_ring(rng, max(n, 400)) if gentle else polygon(rng, n)
     rings = [[(float(x), float(y)) for x, y in outer]]
     for _ in range(rng.choice([0, 1, 2])):
         cx, cy, s = 50 + rng.uniform(-4, 4), 50 + rng.uniform(-4, 4), rng.uniform(1, 3)
         rings.append([(cx - s, cy - s), (cx + s, cy - s), (cx + s, cy + s), (cx - s, cy + s)])
     angle = rng.uniform(0, 2 * math.pi)
     rings = [[(float(g15(x)), float(g15(y))) for x, y in rotated(r, angle, (50.0, 50.0))] for r in rings]
-    scale = rng.choice(["1", "1", "100"])
+    scale = "100" if gentle else rng.choice(["1", "1", "100"])
     lines = ["hq", "hs " + " ".join([scale] * 16), "lg0", "#", "lc9", "lt9"]
     rng.shuffle(rings)
     for ring in rings:

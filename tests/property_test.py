@@ -494,11 +494,82 @@ def solid_problem(source, outs, tolerance, polygon_is_simple, edges):
     return "pieces overlap by %.3g" % overlap if overlap > slack else None
 
 
+class OutlineGrid:
+    """The outline's edges in a grid of cells, for the side of many points:
+    the even-odd rule by a ray towards +x through the cells of the point's
+    row, and whether a point lies within a distance of an edge."""
+
+    def __init__(self, edges):
+        self.edges = edges
+        xs = [x for e in edges for x, _ in e]
+        ys = [y for e in edges for _, y in e]
+        self.side = max(1, int(math.sqrt(len(edges))))
+        self.x0, self.y0 = min(xs), min(ys)
+        self.w = (max(xs) - self.x0) / self.side or 1.0
+        self.h = (max(ys) - self.y0) / self.side or 1.0
+        self.cells = collections.defaultdict(list)
+        for k, (a, b) in enumerate(edges):
+            for cx in range(self.col(min(a[0], b[0])), self.col(max(a[0], b[0])) + 1):
+                for cy in range(self.row(min(a[1], b[1])), self.row(max(a[1], b[1])) + 1):
+                    self.cells[cx, cy].append(k)
+
+    def col(self, x):
+        return min(self.side - 1, max(0, int((x - self.x0) / self.w)))
+
+    def row(self, y):
+        return min(self.side - 1, max(0, int((y - self.y0) / self.h)))
+
+    def is_inside(self, p):
+        row, seen = self.row(p[1]), set()
+        for cx in range(self.col(p[0]), self.side):
+            seen.update(self.cells.get((cx, row), ()))
+        return is_inside(p, [self.edges[k] for k in seen])
+
+    def is_near(self, p, d):
+        near = set()
+        for cx in range(self.col(p[0] - d), self.col(p[0] + d) + 1):
+            for cy in range(self.row(p[1] - d), self.row(p[1] + d) + 1):
+                near.update(self.cells.get((cx, cy), ()))
+        return any(distance_to_segment(p, *self.edges[k]) <= d for k in near)
+
+
+def solid_side_problem(source, outs, tolerance, grid):
+    """Each piece lies on its run's side: no point of it (its centroid, and
+    halfway from there to each corner) farther than the tolerance from the
+    outline lies inside (erasing) or outside (with -o). The tiling alone
+    passes a part whose edge cuts across the outline, off it by more than
+    the tolerance."""
+    ring = corners_of(kind_and_numbers(source)[1])
+    scale = max(1.0, *(abs(v) for p in ring for v in p))
+    near = tolerance * (1 + 1e-6) + 1e-9 * scale
+    for run, out in enumerate(outs):
+        for record in out:
+            if record == source:
+                continue
+            piece = corners_of(kind_and_numbers(record)[1])
+            c = (sum(x for x, _ in piece) / len(piece), sum(y for _, y in piece) / len(piece))
+            for m in [c] + [((c[0] + x) / 2, (c[1] + y) / 2) for x, y in piece]:
+                if grid.is_inside(m) == (run == 0) and not grid.is_near(m, near):
+                    side = ("erasing", "inside") if run == 0 else ("-o", "outside")
+                    return "a piece of the %s run lies %s at (%r, %r)" % (side + m)
+    return None
+
+
+@functools.lru_cache(maxsize=1)
+def grid_of_edges(edges):
+    return OutlineGrid(list(edges))
+
+
+def grid_of(ring):
+    return grid_of_edges(tuple(ring))
+
+
 def figure_problem(source, outs, tolerance, polygon_is_simple, ring):
     kind, v = kind_and_numbers(source)
     both = outs[0] + outs[1]
     if kind == "sl" and len(v) in (6, 8):
-        return solid_problem(source, outs, tolerance, polygon_is_simple, ring)
+        return (solid_problem(source, outs, tolerance, polygon_is_simple, ring) or
+                solid_side_problem(source, outs, tolerance, grid_of(ring)))
     if kind == "line" or (kind == "sl" and len(v) == 4):
         pieces_by_run = [[kind_and_numbers(r)[1] for r in out] for out in outs]
         if not lines_tile(v, pieces_by_run, ring, tolerance):

@@ -47,8 +47,12 @@ struct Pieces {
 // Edges of the cutting polygon's outline: edge i runs from from[i] to to[i],
 // i < count. may_meet[i] is 0 when the edge is known to meet no other edge
 // of the outline but its neighbours in its ring, each at the corner they
-// share (its owner found that out), 1 when it may meet others. Edges of one
-// ring follow each other in ring order where they can.
+// share (its owner found that out), kMayMeet (1) when it may meet others;
+// or'ed with kEndsStay when the edge stands for a run of the outline's edges whose
+// corners went (its ends stay corners of the parts: a straight corner
+// going there would take a part's edge past those corners unseen). Edges
+// of one ring follow each other in ring order where they can.
+constexpr uint8_t kMayMeet = 1, kEndsStay = 2;
 struct Outline {
   std::vector<Point> from, to;
   std::vector<uint8_t> may_meet;
@@ -117,6 +121,10 @@ struct Split {
 // lies on its left as it runs (side: the area on its left lies inside p),
 // else from v to u; by kKeptWhereSide, kept from u to v for the part on side
 // side (true: inside p) only. of_s: a fragment of s.
+// A straight corner that goes from a part's loop takes its edge past at
+// most this many corners (cut.cpp tells why).
+constexpr int kMostCornersPassed = 64;
+
 // A box: min x, min y, max x, max y.
 struct Box {
   double x0, y0, x1, y1;
@@ -176,7 +184,8 @@ struct Cut {
   bool full;
   bool prepared;               // prepare_cut made these tables for a cut, and take_part may read them
 };
-constexpr uint8_t kSolidCorner = 1, kPolygonCorner = 2;
+// kCornerStays: the end of an edge whose ends stay (kEndsStay).
+constexpr uint8_t kSolidCorner = 1, kPolygonCorner = 2, kCornerStays = 4;
 
 // One corner to be led into an edge: where along the edge it falls (t, the
 // projection's parameter) and the point itself.

@@ -303,13 +303,13 @@ static bool split_meeting_edges(Cut& cut) {
   for (int k = 0; k < cut.np; k++) {
     if (!do_boxes_meet(cut.p_from[k], cut.p_to[k], low, high)) continue;
     cut.near[n++] = k;
-    if (cut.p_may_meet[k]) cut.meeting[m++] = k;
+    if (cut.p_may_meet[k] & kMayMeet) cut.meeting[m++] = k;
   }
   for (int i = 0; i < m; i++) {
     int f = cut.meeting[i];
     for (int j = 0; j < n; j++) {
       int g = cut.near[j];
-      if (g == f || (cut.p_may_meet[g] && g < f)) continue;
+      if (g == f || (cut.p_may_meet[g] & kMayMeet && g < f)) continue;
       int before = cut.split_count;
       if (!meet_edges(cut, cut.ns + std::min(f, g), cut.ns + std::max(f, g))) return false;
       if (cut.split_count > before) cut.p_meets[f] = cut.p_meets[g] = 1;
@@ -668,6 +668,22 @@ static bool is_folded_spike(Point a, Point b, Point d, double tol2) {
   return back && std::fabs(twice) < tol2;
 }
 
+// A corner that goes takes the part's edge past the corners that went
+// before it between the same neighbours: it goes for being straight only
+// when they, too, lie within the tolerance of the segment that replaces
+// them all (the corners of loop k from place before + 1 up to after - 1, in
+// the loop's order), and no more than kMostCornersPassed of them. Judged
+// one by one against their neighbours alone, the short edges of a gentle
+// curve would go one after another and the part's edge cut across the
+// curve, far beyond the tolerance.
+static bool is_run_within(const Loops& loops, int k, int before, int after, Point a, Point d, double tol2) {
+  int head = loops.first[k], n = loops.first[k + 1] - head, passed = 0;
+  for (int i = before + 1 == head + n ? head : before + 1; i != after; i = i + 1 == head + n ? head : i + 1) {
+    if (++passed > kMostCornersPassed || !(distance2_to_segment(a, d, loops.corner[i], nullptr) < tol2)) return false;
+  }
+  return true;
+}
+
 // A corner of the polygon on a loop that runs along the polygon's boundary
 // there (neither neighbour is one of the solid's own corners), within the
 // tolerance of the straight segment between its neighbours (a point clicked
@@ -694,10 +710,10 @@ static void drop_straight_corners(Workspace* w, const Loops& from, double tolera
     for (int i = 0; n > 3 && i < n;) {
       int before = prev[at], after = next[at];
       Point a = from.corner[before], b = from.corner[at], d = from.corner[after];
-      bool straight = distance2_to_segment(a, d, b, nullptr) < tol2 || (a.x == b.x && a.y == b.y) ||
+      bool straight = is_run_within(from, k, before, after, a, d, tol2) || (a.x == b.x && a.y == b.y) ||
                       is_folded_spike(a, b, d, tol2);
-      bool along = (role[at] & kPolygonCorner) && !is_solid_own_corner(role[before]) &&
-                   !is_solid_own_corner(role[after]);
+      bool along = (role[at] & kPolygonCorner) && !(role[at] & kCornerStays) &&
+                   !is_solid_own_corner(role[before]) && !is_solid_own_corner(role[after]);
       if (!straight || !along) {
         at = after, i++;
         continue;
@@ -744,7 +760,7 @@ static void begin_cut(Cut& cut, const Point* s, int ns, const Polygon& polygon, 
   fit(cut.s_node, ns);
   fit(cut.p_from_node, np), fit(cut.p_to_node, np), fit(cut.near, np), fit(cut.meeting, np);
   fit(cut.p_meets, np), fit(cut.p_left, np), fit(cut.p_box, np);
-  std::copy(polygon.may_meet, polygon.may_meet + np, cut.p_meets.begin());
+  for (size_t k = 0; k < np; k++) cut.p_meets[k] = polygon.may_meet[k] & kMayMeet;
   std::fill(cut.p_left.begin(), cut.p_left.begin() + np, static_cast<int8_t>(-1));
 }
 
@@ -770,8 +786,10 @@ bool prepare_cut(Workspace* w, const Point* s_given, int ns, const Polygon& poly
   for (int k = 0; k < np; k++) {
     Point a = polygon.from[k], b = polygon.to[k];
     bool runs_on = k > 0 && a.x == polygon.to[k - 1].x && a.y == polygon.to[k - 1].y;
-    cut.p_from_node[k] = runs_on ? cut.p_to_node[k - 1] : node_at(cut, a, kPolygonCorner);
-    cut.p_to_node[k] = node_at(cut, b, kPolygonCorner);
+    uint8_t role = kPolygonCorner | (polygon.may_meet[k] & kEndsStay ? kCornerStays : 0);
+    cut.p_from_node[k] = runs_on ? cut.p_to_node[k - 1] : node_at(cut, a, role);
+    if (runs_on) cut.node_role[cut.p_from_node[k]] |= role;
+    cut.p_to_node[k] = node_at(cut, b, role);
     cut.p_box[k] = box_of(a, b);
   }
   if (cut.full) return false;

@@ -284,7 +284,7 @@ static void move_taken_corners(const SnapTables& tables, const Point* b, int nb,
   }
   o.count = n;
   for (int k = 0; k < n; k++) {
-    if (is_moved[k] && !o.may_meet[k] && does_edge_clash(o, k)) o.may_meet[k] = 1;
+    if (is_moved[k] && !(o.may_meet[k] & kMayMeet) && does_edge_clash(o, k)) o.may_meet[k] |= kMayMeet;
   }
 }
 
@@ -315,7 +315,7 @@ static bool lead_outline_through(SnapTables& tables, const Polygon& p, const Poi
       at = tables.insert[j].p;
     }
     moved = moved || m > 0;
-    put(at, p.to[i], m > 0 ? 1 : p.may_meet[i], i);
+    put(at, p.to[i], m > 0 ? p.may_meet[i] | kMayMeet : p.may_meet[i], i);
   }
   out->count = n;
   return moved;

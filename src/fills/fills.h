@@ -18,17 +18,35 @@ constexpr int kRoundSolidNumbers = 8;   // x, y, r, flatness, tilt, start, sweep
 // near it, marked, as written; the solid and those edges snapped together;
 // the two parts of the cut, inside and outside; the places along an edge
 // where the region's corners fall.
+// A run of the region's edges deep inside the solid, as take_local_outline
+// joins them: the edge it has become ends at the last local edge (from its
+// start, deep inside too), passing count corners.
+// (The edge from the run's start p may end in the directions between
+// right and left, counter-clockwise, within the tolerance of every corner
+// passed, while bounded; and no nearer p than far2, squared drawing units,
+// the farthest of them.)
+struct DeepRun {
+  bool open;      // the last local edge is such a run, and more may join it
+  bool end_deep;  // the last local edge ends deep inside the solid
+  int count;      // corners passed
+  bool bounded;
+  clip::Point right, left;
+  double far2;
+};
+
 struct FillCut {
   bool sized;             // size_fill_cut has run
   clip::Workspace work;   // the cuts' tables
   std::vector<clip::Point> written;   // region corner k as written
   double written_shift;               // drawing units: the most writing moved a corner, in x or in y
   std::vector<uint8_t> may_meet;      // region edge k, as written
+  std::vector<uint8_t> clear;         // region edge k: no edge but its ring neighbours comes within twice the tolerance
   std::vector<uint32_t> near, ray;    // edges gathered near the solid, and along a ray; room for every edge
   int near_count;
   std::vector<uint32_t> mark;         // mark[k] == mark_count: edge k is one of the solid's near edges
   uint32_t mark_count;
   clip::Outline local;                // the near edges as written, in edge order
+  DeepRun run;                        // take_local_outline's run of edges deep inside the solid
   clip::Snapped snapped;
   clip::Pieces inside, outside;
   std::vector<double> along_cuts;

@@ -53,19 +53,34 @@ static void widened_box(clip::Point a, clip::Point b, double w, double box[4]) {
   box[2] = std::max(a.x, b.x) + w, box[3] = std::max(a.y, b.y) + w;
 }
 
+// Whether the written edges i and j, which are no ring neighbours, come
+// within the distance whose square is reach2 of each other.
+static bool come_near(const FillCut& f, const Region& r, uint32_t i, uint32_t j, double reach2) {
+  clip::Point a = f.written[i], b = f.written[r.edges[i].end_corner];
+  clip::Point c = f.written[j], d = f.written[r.edges[j].end_corner];
+  return clip::do_segments_meet(a, b, c, d) || clip::distance2_to_segment(a, b, c, nullptr) < reach2 ||
+         clip::distance2_to_segment(a, b, d, nullptr) < reach2 || clip::distance2_to_segment(c, d, a, nullptr) < reach2 ||
+         clip::distance2_to_segment(c, d, b, nullptr) < reach2;
+}
+
 // Each edge as written asked against the edges the index names near it
 // (every pair for a few edges): those that meet another may meet others in
-// a cut, the rest meet none there.
+// a cut, the rest meet none there; those that no edge but their ring
+// neighbours comes within twice the tolerance of are clear.
 static void mark_meeting_edges(const Region& r, FillCut* f, EdgeMarks* marks) {
   uint32_t n = static_cast<uint32_t>(r.edges.size());
-  f->may_meet.assign(n, 0);
+  f->may_meet.assign(n, 0), f->clear.assign(n, 1);
+  double reach = 2 * r.tolerance, reach2 = reach * reach;
   for (uint32_t i = 0; i < n; i++) {
     double box[4];
-    widened_box(f->written[i], f->written[r.edges[i].end_corner], f->written_shift, box);
+    widened_box(f->written[i], f->written[r.edges[i].end_corner], f->written_shift + reach, box);
     int count = gather_edges_near(r, box, marks, f->ray.data());
     for (int k = 0; k < count; k++) {
       uint32_t j = f->ray[k];
-      if (j > i && do_written_edges_clash(r, *f, i, j)) f->may_meet[i] = f->may_meet[j] = 1;
+      if (j <= i) continue;
+      if (do_written_edges_clash(r, *f, i, j)) f->may_meet[i] = f->may_meet[j] = 1;
+      bool neighbours = r.edges[i].end_corner == j || r.edges[j].end_corner == i;
+      if (!neighbours && come_near(*f, r, i, j, reach2)) f->clear[i] = f->clear[j] = 0;
     }
   }
 }
@@ -183,18 +198,154 @@ static void gather_near_edges(const Region& r, const clip::Point* s, int n, doub
   mark_in_order(f);
 }
 
-// The near edges as written, each that writing leaves of some length.
-static void take_local_outline(const Region& r, FillCut* f) {
+// The solid turns one way at every corner (or goes straight).
+static bool is_convex(const clip::Point* s, int n) {
+  int left = 0, right = 0;
+  for (int i = 0; i < n; i++) {
+    int turn = clip::orient(s[i], s[(i + 1) % n], s[(i + 2) % n]);
+    left += turn > 0, right += turn < 0;
+  }
+  return left == 0 || right == 0;
+}
+
+// Whether a corner lies deep inside the solid: inside it, and further than
+// twice the tolerance from its outline, so that no snapping moves it and no
+// edge of the solid comes near it. For a convex solid that is on the inner
+// side of each edge's line by more than that: reach[i] is twice the
+// tolerance times the length of edge i, turn the solid's turn (+1
+// counter-clockwise).
+struct Deep {
+  const clip::Point* s;
+  int n;
+  bool convex;
+  double turn;
+  double tolerance;
+  double reach[clip::kMostSolidCorners];
+};
+
+static Deep deep_of(const clip::Point* s, int n, double tolerance) {
+  Deep d = {s, n, is_convex(s, n), clip::signed_area(s, n) > 0 ? 1.0 : -1.0, tolerance, {}};
+  for (int i = 0; i < n; i++) d.reach[i] = 2 * tolerance * std::hypot(s[(i + 1) % n].x - s[i].x, s[(i + 1) % n].y - s[i].y);
+  return d;
+}
+
+static bool is_deep_inside(const Deep& d, clip::Point c) {
+  const clip::Point* s = d.s;
+  if (d.convex) {
+    for (int i = 0; i < d.n; i++) {
+      clip::Point a = s[i], b = s[(i + 1) % d.n];
+      if (!(d.turn * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) > d.reach[i])) return false;
+    }
+    return true;
+  }
+  double reach2 = 4 * d.tolerance * d.tolerance;
+  for (int i = 0; i < d.n; i++) {
+    if (!(clip::distance2_to_segment(s[i], s[(i + 1) % d.n], c, nullptr) > reach2)) return false;
+  }
+  return clip::locate(s, d.n, c) == clip::kInside;
+}
+
+// Whether the segment a-b meets an edge of the solid.
+static bool meets_solid(const clip::Point* s, int n, clip::Point a, clip::Point b) {
+  for (int i = 0; i < n; i++) {
+    if (clip::do_segments_meet(s[i], s[(i + 1) % n], a, b)) return true;
+  }
+  return false;
+}
+
+// The directions from p whose segments pass within the tolerance of c:
+// those between the tangents from p to the circle of that radius about c,
+// narrowed into the run's; false when none are left. A corner within the
+// tolerance of p sets no bound, any segment from p passing near it.
+static bool narrow_directions(DeepRun* run, clip::Point p, clip::Point c, double tolerance) {
+  double vx = c.x - p.x, vy = c.y - p.y, d2 = vx * vx + vy * vy, t = tolerance;
+  run->far2 = std::max(run->far2, d2);
+  if (!(d2 > t * t)) return true;
+  double k = std::sqrt(d2 - t * t);
+  clip::Point right = {k * vx + t * vy, k * vy - t * vx}, left = {k * vx - t * vy, k * vy + t * vx};
+  auto cross = [](clip::Point u, clip::Point v) { return u.x * v.y - u.y * v.x; };
+  if (!run->bounded) {
+    run->bounded = true, run->right = right, run->left = left;
+  } else {
+    if (cross(run->right, right) > 0) run->right = right;
+    if (cross(run->left, left) < 0) run->left = left;
+  }
+  return cross(run->right, run->left) >= 0;
+}
+
+// Whether the run can take in the region's next edge, from a to b: b deep
+// inside the solid, a and the corners passed before it within the
+// tolerance of the run's new edge from p to b (its direction strictly
+// within the run's, and b no nearer p than any of them, so that each lies beside the
+// segment, not beyond it), which keeps clear of the solid's edges (on a
+// convex solid it does, between two points deep inside) and does not fold
+// back onto the edge before it. Narrows the run's directions by a.
+static bool may_run_on(DeepRun* run, const clip::Outline& o, const Deep& deep, clip::Point b) {
+  int j = o.count - 1;
+  clip::Point p = o.from[j], a = o.to[j];
+  DeepRun narrowed = *run;
+  if (!narrow_directions(&narrowed, p, a, deep.tolerance)) return false;
+  double ux = b.x - p.x, uy = b.y - p.y;
+  if (!(ux * ux + uy * uy >= narrowed.far2)) return false;
+  if (narrowed.bounded && !(narrowed.right.x * uy - narrowed.right.y * ux > 0 &&
+                            ux * narrowed.left.y - uy * narrowed.left.x > 0)) {
+    return false;
+  }
+  bool after_edge = j > 0 && o.to[j - 1].x == p.x && o.to[j - 1].y == p.y;
+  if (after_edge && clip::folds_back(o.from[j - 1], p, b)) return false;
+  if (!is_deep_inside(deep, b) || !(deep.convex || !meets_solid(deep.s, deep.n, p, b))) return false;
+  *run = narrowed;
+  return true;
+}
+
+// The near edges as written, each that writing leaves of some length. With
+// drop_inner, a corner of the region deep inside the solid between two of
+// its edges that run on from one to the next and meet no others goes where
+// it and the corners gone before it lie within the tolerance of the
+// straight segment that replaces them, as a straight corner goes from the
+// part's loops after the cut: a long outline of short edges through a large
+// fill then costs the cut what the part's corners need. Only edges clear
+// of all but their neighbours by twice the tolerance go so: the edge that
+// replaces them lies within the tolerance of them, and so meets no other
+// edge either, but perhaps the one after it (the cut then asks). False when dropping
+// corners would leave a ring of two edges.
+static bool take_local_outline(const Region& r, const clip::Point* s, int ns, bool drop_inner, FillCut* f) {
   clip::Outline& o = f->local;
   size_t n = static_cast<size_t>(f->near_count);
   if (o.from.size() < n) o.from.resize(n), o.to.resize(n), o.may_meet.resize(n);
   o.count = 0;
+  DeepRun& run = f->run;
+  run.open = run.end_deep = false;
+  Deep deep = deep_of(s, ns, r.tolerance);
+  int chain_first = 0;            // the chain of edges running on from one to the next: its first edge
+  clip::Point chain_start = {0, 0};   // and where it starts
   for (int i = 0; i < f->near_count; i++) {
     uint32_t k = f->near[i];
     clip::Point a = f->written[k], b = f->written[r.edges[k].end_corner];
     if (a.x == b.x && a.y == b.y) continue;
+    bool runs_on = o.count > 0 && o.to[o.count - 1].x == a.x && o.to[o.count - 1].y == a.y;
+    if (!runs_on) chain_first = o.count, chain_start = a;
+    bool plain = drop_inner && !f->may_meet[k] && f->clear[k];
+    // No edge back to the chain's start is taken in; a ring wholly inside
+    // the solid whose corners all went but two (thinner than the tolerance)
+    // is no ring, and the outline is taken as it is instead.
+    bool closes = b.x == chain_start.x && b.y == chain_start.y;
+    if (drop_inner && closes && o.count - 1 == chain_first && f->local.may_meet[chain_first] & clip::kEndsStay) {
+      return false;
+    }
+    if (plain && runs_on && run.open && !closes && may_run_on(&run, o, deep, b)) {
+      run.count++;
+      o.to[o.count - 1] = b, o.may_meet[o.count - 1] = clip::kEndsStay;
+      continue;
+    }
+    if (runs_on && run.count > 0 && clip::folds_back(o.from[o.count - 1], a, b)) o.may_meet[o.count - 1] |= clip::kMayMeet;
+    bool starts_deep = runs_on ? run.end_deep : plain && is_deep_inside(deep, a);
     o.from[o.count] = a, o.to[o.count] = b, o.may_meet[o.count++] = f->may_meet[k];
+    run.end_deep = drop_inner && is_deep_inside(deep, b);
+    run.open = plain && starts_deep && run.end_deep;
+    run.count = 0, run.bounded = false, run.far2 = 0;
   }
+  return true;
 }
 
 // How many edges of the region (corner points from corners: the region's
@@ -407,14 +558,15 @@ int trim_solid(const Region& r, const double* corners, int count, const Output& 
   double t = r.tolerance;
   gather_near_edges(r, s, n, 2 * t, f, marks);
   if (is_thin_along_outline(r, s, n, f)) return kPassedBack;
-  take_local_outline(r, f);
   // Where the cut on the drawn lines cannot be linked or tiled (a corner
   // taken onto a line, or a crossing on an edge's drawn line, lies too far
   // off the snapped edges for the loops there), the solid is cut as
-  // snapped alone.
+  // snapped alone, with the region's corners deep inside it.
   for (bool onto_lines : {true, false}) {
     bool all_inside = false, all_outside = false;
-    if (!cut_inside(r, s, n, onto_lines, f, marks, &all_inside)) continue;
+    if (!take_local_outline(r, s, n, onto_lines, f) || !cut_inside(r, s, n, onto_lines, f, marks, &all_inside)) {
+      continue;
+    }
     if (f->inside.count == 0) return place_whole(r, 0);
     if (all_inside) return place_whole(r, 1);   // nothing of it lies outside
     if (!clip::take_part(&f->work, false, &f->outside, &all_outside)) continue;
