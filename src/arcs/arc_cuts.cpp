@@ -67,17 +67,33 @@ static Seen see_in_ellipse_frame_later(const Region& r, const ArcRecord& arc, Ar
   return {&r, cut->frame.data(), 0, 0, arc.r, most, 0, 0, r.tolerance};
 }
 
+// Whether the box x0 .. x1, y0 .. y1 reaches into the ring about (cx, cy)
+// from radius inner to outer: its nearest point no farther than outer, its
+// farthest corner no nearer than inner.
+static bool does_box_reach_ring(double x0, double y0, double x1, double y1, double cx, double cy, double inner,
+                                double outer) {
+  double nx = std::max({x0 - cx, 0.0, cx - x1}), ny = std::max({y0 - cy, 0.0, cy - y1});
+  if (nx * nx + ny * ny > outer * outer) return false;
+  double fx = std::max(cx - x0, x1 - cx), fy = std::max(cy - y0, y1 - cy);
+  return inner <= 0 || fx * fx + fy * fy >= inner * inner;
+}
+
 // Whether edge k can offer a crossing, without working one out. Every
 // crossing lies on its edge's box widened by the tolerance, and near the
 // circle: off it by a rounding error that grows with the coordinates and
 // with 1 + m^2 for the edge's slope m in the form it is worked out in,
 // which is at most 1 (see intersect_arc_edge): at most 2e-5 of the
-// coordinates; the slack is fifty times that.
+// coordinates; the slack is fifty times that. So the widened box meets the
+// circle's box widened by slack (the quick test) and reaches into the ring
+// slack either side of the circle; an edge wholly inside the circle, or
+// off it beside its box's corner, offers nothing.
 static bool may_meet_circle(const Seen& v, uint32_t k, double slack) {
   clip::Point a = start_of(v, k), b = end_of(v, k);
   double t = v.tolerance, r = v.r + slack;
-  if (std::max(a.x, b.x) + t < v.cx - r || std::min(a.x, b.x) - t > v.cx + r) return false;
-  return !(std::max(a.y, b.y) + t < v.cy - r || std::min(a.y, b.y) - t > v.cy + r);
+  double x0 = std::min(a.x, b.x) - t, x1 = std::max(a.x, b.x) + t;
+  double y0 = std::min(a.y, b.y) - t, y1 = std::max(a.y, b.y) + t;
+  if (x1 < v.cx - r || x0 > v.cx + r || y1 < v.cy - r || y0 > v.cy + r) return false;
+  return does_box_reach_ring(x0, y0, x1, y1, v.cx, v.cy, v.r - slack, r);
 }
 
 static void accept_arc_crossing(const Seen& v, clip::Point a, clip::Point b, double x, double y, uint32_t edge,
