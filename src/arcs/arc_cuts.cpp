@@ -78,29 +78,39 @@ static bool does_box_reach_ring(double x0, double y0, double x1, double y1, doub
   return inner <= 0 || fx * fx + fy * fy >= inner * inner;
 }
 
-// Whether edge k can offer a crossing, without working one out. Every
-// crossing lies on its edge's box widened by the tolerance, and near the
-// circle: off it by a rounding error that grows with the coordinates and
-// with 1 + m^2 for the edge's slope m in the form it is worked out in,
-// which is at most 1 (see intersect_arc_edge): at most 2e-5 of the
-// coordinates; the slack is fifty times that. So the widened box meets the
+// Whether the edge whose box widened by the tolerance is reach can offer a
+// crossing, without working one out. Every crossing lies on that box, and
+// near the circle: off it by a rounding error that grows with the
+// coordinates and with 1 + m^2 for the edge's slope m in the form it is
+// worked out in, which is at most 1 (see intersect_arc_edge): at most 2e-5
+// of the coordinates; the slack is fifty times that. So the box meets the
 // circle's box widened by slack (the quick test) and reaches into the ring
 // slack either side of the circle; an edge wholly inside the circle, or
 // off it beside its box's corner, offers nothing.
-static bool may_meet_circle(const Seen& v, uint32_t k, double slack) {
-  clip::Point a = start_of(v, k), b = end_of(v, k);
-  double t = v.tolerance, r = v.r + slack;
-  double x0 = std::min(a.x, b.x) - t, x1 = std::max(a.x, b.x) + t;
-  double y0 = std::min(a.y, b.y) - t, y1 = std::max(a.y, b.y) + t;
-  if (x1 < v.cx - r || x0 > v.cx + r || y1 < v.cy - r || y0 > v.cy + r) return false;
-  return does_box_reach_ring(x0, y0, x1, y1, v.cx, v.cy, v.r - slack, r);
+static bool may_meet_circle(const Seen& v, const double reach[4], double slack) {
+  double r = v.r + slack;
+  if (reach[2] < v.cx - r || reach[0] > v.cx + r || reach[3] < v.cy - r || reach[1] > v.cy + r) return false;
+  return does_box_reach_ring(reach[0], reach[1], reach[2], reach[3], v.cx, v.cy, v.r - slack, r);
 }
 
-static void accept_arc_crossing(const Seen& v, clip::Point a, clip::Point b, double x, double y, uint32_t edge,
-                                ArcCut* cut) {
+// Edge k's box widened by the tolerance (min x, min y, max x, max y): as
+// drawn, set-up's own; in an ellipse's frame, worked out alike there.
+static void place_edge_reach(const Seen& v, uint32_t k, double reach[4]) {
+  if (!v.frame) {
+    const double* drawn = v.region->edges[k].reach[kCollect];
+    reach[0] = drawn[0], reach[1] = drawn[1], reach[2] = drawn[2], reach[3] = drawn[3];
+    return;
+  }
+  clip::Point a = start_of(v, k), b = end_of(v, k);
   double t = v.tolerance;
-  bool on_edge = std::min(a.x, b.x) - t < x && x < std::max(a.x, b.x) + t && std::min(a.y, b.y) - t < y &&
-                 y < std::max(a.y, b.y) + t;
+  reach[0] = std::min(a.x, b.x) - t, reach[1] = std::min(a.y, b.y) - t;
+  reach[2] = std::max(a.x, b.x) + t, reach[3] = std::max(a.y, b.y) + t;
+}
+
+// A crossing is taken when it lies strictly inside its edge's reach.
+static void accept_arc_crossing(const Seen& v, const double reach[4], double x, double y, uint32_t edge,
+                                ArcCut* cut) {
+  bool on_edge = reach[0] < x && x < reach[2] && reach[1] < y && y < reach[3];
   if (!on_edge) return;
   double dy = y - v.cy, dx = x - v.cx;
   if (dx == 0 && dy == 0) return;
@@ -122,7 +132,7 @@ static void accept_arc_crossing(const Seen& v, clip::Point a, clip::Point b, dou
 // above 1 (a wall turned a hair off vertical would meet the circle far
 // from where it does, or not at all). A touching line offers its one point
 // twice; the merge of the ordered cuts makes it one.
-static void intersect_arc_edge(const Seen& v, uint32_t e, ArcCut* cut) {
+static void intersect_arc_edge(const Seen& v, uint32_t e, const double reach[4], ArcCut* cut) {
   clip::Point a = start_of(v, e), b = end_of(v, e);
   double xa = a.x, ya = a.y, xb = b.x, yb = b.y;
   double cx = v.cx, cy = v.cy, r = v.r;
@@ -130,8 +140,8 @@ static void intersect_arc_edge(const Seen& v, uint32_t e, ArcCut* cut) {
     double x = xa;
     double D = ((-x * x - cx * cx) + r * r) + (2 * x) * cx;
     if (D < 0) return;
-    accept_arc_crossing(v, a, b, x, cy + std::sqrt(D), e, cut);
-    accept_arc_crossing(v, a, b, x, cy - std::sqrt(D), e, cut);
+    accept_arc_crossing(v, reach, x, cy + std::sqrt(D), e, cut);
+    accept_arc_crossing(v, reach, x, cy - std::sqrt(D), e, cut);
     return;
   }
   bool steep = std::fabs(yb - ya) > std::fabs(xb - xa);
@@ -146,8 +156,8 @@ static void intersect_arc_edge(const Seen& v, uint32_t e, ArcCut* cut) {
   double u1 = -p + w, u2 = -p - w;
   double v1 = m * u1 + k, v2 = m * u2 + k;
   if (steep) std::swap(u1, v1), std::swap(u2, v2);
-  accept_arc_crossing(v, a, b, u1, v1, e, cut);
-  accept_arc_crossing(v, a, b, u2, v2, e, cut);
+  accept_arc_crossing(v, reach, u1, v1, e, cut);
+  accept_arc_crossing(v, reach, u2, v2, e, cut);
 }
 
 // The edges that may offer a crossing: those the grid lists about the
@@ -202,7 +212,9 @@ void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMa
   for (int i = 0; i < n; i++) {
     uint32_t k = edges[i];
     if (ellipse && !few) place_in_frame(r, arc, cut, k), place_in_frame(r, arc, cut, r.edges[k].end_corner);
-    if (may_meet_circle(v, k, slack)) intersect_arc_edge(v, k, cut);
+    double reach[4];
+    place_edge_reach(v, k, reach);
+    if (may_meet_circle(v, reach, slack)) intersect_arc_edge(v, k, reach, cut);
   }
   order_by_edge(cut, first);
 }
