@@ -80,13 +80,10 @@ static bool does_box_reach_ring(double x0, double y0, double x1, double y1, doub
 
 // Whether the edge whose box widened by the tolerance is reach can offer a
 // crossing, without working one out. Every crossing lies on that box, and
-// near the circle: off it by a rounding error that grows with the
-// coordinates and with 1 + m^2 for the edge's slope m in the form it is
-// worked out in, which is at most 1 (see intersect_arc_edge): at most 2e-5
-// of the coordinates; the slack is fifty times that. So the box meets the
-// circle's box widened by slack (the quick test) and reaches into the ring
-// slack either side of the circle; an edge wholly inside the circle, or
-// off it beside its box's corner, offers nothing.
+// within slack of the circle (kSlackShare). So the box meets the circle's
+// box widened by slack (the quick test) and reaches into the ring slack
+// either side of the circle; an edge wholly inside the circle, or off it
+// beside its box's corner, offers nothing.
 static bool may_meet_circle(const Seen& v, const double reach[4], double slack) {
   double r = v.r + slack;
   if (reach[2] < v.cx - r || reach[0] > v.cx + r || reach[3] < v.cy - r || reach[1] > v.cy + r) return false;
@@ -122,6 +119,22 @@ static void accept_arc_crossing(const Seen& v, const double reach[4], double x, 
   cut->from_edge[cut->count] = edge;
   cut->count++;
 }
+
+// How far a crossing that intersect_arc_edge works out lies off the circle,
+// at most. Let M be the largest of |cx|, |cy|, r and the edge's end
+// coordinates; the slack's sum S = |cx| + |cy| + r + 2 most + 1 is at least
+// M. In the slope form |m| <= 1, so 1 <= A <= 2, |k| <= 2 M, the terms of p
+// add up to at most 4 M and those of q to 11 M^2, and each comes out within
+// a few units of rounding (u = 2^-53) of its value for the line y = m x + k
+// as worked out: p within 24 u M, q within 66 u M^2, so p^2 - q within
+// 300 u M^2; w (about half the chord, at most about r) and the rounding of
+// x = -p +- w (|x| <= 5 M) add 60 u M^2 more. A point (x, m x + k) lies
+// off the circle by d^2 - r^2 = A ((x + p)^2 - (p^2 - q)), so |d^2 - r^2|
+// <= 2 x 360 u M^2 < 1e-13 M^2 and, as |d - r|^2 <= |d^2 - r^2|, |d - r| <
+// 4e-7 M; rounding m x + k moves it by some u M only, and the vertical form
+// is closer still (D errs by 25 u M^2). The slack is over a hundred times
+// that.
+constexpr double kSlackShare = 5e-5;   // of S
 
 // The meeting points of a line and the circle, in the line's slope form
 // along the axis it runs more along. A vertical edge (exact comparison) is
@@ -204,7 +217,7 @@ void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMa
   bool ellipse = arc.flatness != 1, few = r.index.cols == 0;
   Seen v = !ellipse ? see_as_drawn(r, arc) : few ? see_in_ellipse_frame(r, arc, cut) : see_in_ellipse_frame_later(r, arc, cut);
   v.start = cut->angle[1], v.end = cut->angle[2];
-  double slack = 1e-3 * (std::fabs(v.cx) + std::fabs(v.cy) + arc.r + 2 * v.most + 1);
+  double slack = kSlackShare * (std::fabs(v.cx) + std::fabs(v.cy) + arc.r + 2 * v.most + 1);
   if (!ellipse && is_circle_clear_of_region(r, v, slack)) return;
   uint32_t* edges = marks->list.data();
   int n = gather_arc_edges(r, arc, slack, marks, edges);
