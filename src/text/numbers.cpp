@@ -22,9 +22,10 @@ static bool is_xdigit(char c) {
 }
 static char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
-// Numbers are mostly one blank apart: that blank is passed with one test.
+// Numbers are mostly one blank apart: that blank is stepped over without a
+// branch.
 static const char* skip_space(const char* s) {
-  if (*s == ' ' && !is_space(s[1])) return s + 1;
+  s += *s == ' ';
   while (is_space(*s)) s++;
   return s;
 }
@@ -290,6 +291,7 @@ template <typename T>
 }
 
 int scan_doubles(const char* s, double* const fields[], int n, ReadTexts* read) {
+  int kept = read ? std::min(n, kReadTexts) : 0;   // numbers whose texts read takes
   int k = 0;
   for (; k < n; k++) {
     size_t len;
@@ -297,7 +299,7 @@ int scan_doubles(const char* s, double* const fields[], int n, ReadTexts* read) 
     double* v = fields[k];
     s = scan_real(s, v, &len, &printed);
     if (len == 0) break;
-    if (read && k < kReadTexts) {
+    if (k < kept) {
       read->bits[k] = bits_of(*v), read->text[k] = s;
       read->len[k] = printed ? static_cast<uint32_t>(len) : 0;
     }
