@@ -96,9 +96,14 @@ static void order_cut_points(CutPoints* p, double tolerance) {
 }
 
 // A stretch stays when it runs along the outline (in both modes), else when
-// its midpoint lies on the kept side.
+// its midpoint lies on the kept side. One that starts where no edge comes
+// near (as a line clear of the edges, at one point) runs along no edge: its
+// start is within the tolerance of none. That is asked of the first
+// stretch only, which starts at an end of the line, often far from the
+// outline; the others start at crossings.
 static bool is_stretch_kept(const Region& r, const CutPoints& p, int k, EdgeMarks* marks) {
-  if (does_stretch_run_along_outline(r, p.x[k], p.y[k], p.x[k + 1], p.y[k + 1], marks)) return true;
+  bool starts_clear = k == 1 && is_clear_of_edges(r, {p.x[k], p.y[k], p.x[k], p.y[k]});
+  if (!starts_clear && does_stretch_run_along_outline(r, p.x[k], p.y[k], p.x[k + 1], p.y[k + 1], marks)) return true;
   return is_on_kept_side(r, is_midpoint_inside(r, p.x[k], p.y[k], p.x[k + 1], p.y[k + 1], marks));
 }
 
