@@ -49,16 +49,33 @@ static void sin_cos_of_degrees(double degrees, double* sin_a, double* cos_a) {
   portable_sin_cos((kPi * degrees) / 180, sin_a, cos_a);
 }
 
+// sin and cos of an angle of 0 to 360 degrees, quickly, to within 1e-15:
+// the angle less the nearest multiple of 90 degrees (x, at most a little
+// over pi/4 in radians) by the series up to x^15 and x^16, whose next terms
+// stay below 5e-17; each term rounds within a unit of 1e-16.
+static void sin_cos_by_series(double degrees, double* sin_a, double* cos_a) {
+  double quarters = std::floor(degrees / 90 + 0.5);
+  double x = (degrees - 90 * quarters) * (kPi / 180), x2 = x * x;
+  double s = x * (1 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800 +
+             x2 * (1.0 / 6227020800 + x2 * (-1.0 / 1307674368000))))))));
+  double c = 1 + x2 * (-1.0 / 2 + x2 * (1.0 / 24 + x2 * (-1.0 / 720 + x2 * (1.0 / 40320 + x2 * (-1.0 / 3628800 +
+             x2 * (1.0 / 479001600 + x2 * (-1.0 / 87178291200 + x2 * (1.0 / 20922789888000))))))));
+  switch (static_cast<int>(quarters) & 3) {
+    case 0: *sin_a = s, *cos_a = c; break;
+    case 1: *sin_a = c, *cos_a = -s; break;
+    case 2: *sin_a = -s, *cos_a = -c; break;
+    default: *sin_a = -c, *cos_a = s; break;
+  }
+}
+
 // The point of the arc at angle a; on an ellipse, at parameter angle a:
-// (r cos a, r f sin a) turned by the tilt about the centre. With the
-// platform's sin and cos (quick) or the program's own (the same bits
-// everywhere).
+// (r cos a, r f sin a) turned by the tilt about the centre. With the series
+// (quick) or the program's own sin and cos (the exact probe).
 static void place_probe(const ArcRecord& arc, const ArcCut& cut, double a_degrees, bool quick, double* x,
                         double* y) {
   double sin_a, cos_a;
   if (quick) {
-    double a = (kPi * a_degrees) / 180;
-    sin_a = std::sin(a), cos_a = std::cos(a);
+    sin_cos_by_series(a_degrees, &sin_a, &cos_a);
   } else {
     sin_cos_of_degrees(a_degrees, &sin_a, &cos_a);
   }
@@ -72,8 +89,8 @@ static void place_probe(const ArcRecord& arc, const ArcCut& cut, double a_degree
   *y = arc.cy + (u * cut.tilt_sin + w * cut.tilt_cos);
 }
 
-// The platform's sin and cos lie within a few units of the last place of
-// the program's, so the quick probe lies within kQuickProbeShare of the
+// The series' sin and cos lie within 1e-15 of the program's, so the quick
+// probe lies within kQuickProbeShare of the
 // radius (times the flatness, if larger) of the exact one. Where that is
 // far less than the point grid's margin, the grid's answer for the quick
 // probe is its answer, or the rays', for the exact one: the grid answers
