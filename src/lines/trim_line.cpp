@@ -35,7 +35,7 @@ static bool is_clear_of_region(const Region& r, const LineRecord& line) {
 // no crossing, no corner near it and no stretch along the outline: it is one
 // stretch, kept or erased whole.
 constexpr double kClearReach = 3;
-constexpr int kMostCellsAsked = 16;
+constexpr int kMostCellsAsked = 64;
 static bool is_clear_of_edges(const Region& r, const LineRecord& line) {
   if (is_clear_of_region(r, line)) return true;
   const PointGrid& g = r.located;
