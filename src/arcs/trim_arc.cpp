@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 
 #include "arcs.h"
 #include "trig/trig.h"
@@ -49,6 +50,21 @@ static void sin_cos_of_degrees(double degrees, double* sin_a, double* cos_a) {
   portable_sin_cos((kPi * degrees) / 180, sin_a, cos_a);
 }
 
+// The series of sin x / x and of cos x in x^2, highest term first:
+// (-1)^k / (2k + 1)! for k = 7 down to 0, and (-1)^k / (2k)! for k = 8
+// down to 0.
+constexpr double kSinTerms[] = {-1.0 / 1307674368000, 1.0 / 6227020800, -1.0 / 39916800, 1.0 / 362880,
+                                -1.0 / 5040, 1.0 / 120, -1.0 / 6, 1};
+constexpr double kCosTerms[] = {1.0 / 20922789888000, -1.0 / 87178291200, 1.0 / 479001600, -1.0 / 3628800,
+                                1.0 / 40320, -1.0 / 720, 1.0 / 24, -1.0 / 2, 1};
+
+template <size_t n>
+static double sum_series(const double (&terms)[n], double x2) {
+  double sum = 0;
+  for (double term : terms) sum = sum * x2 + term;
+  return sum;
+}
+
 // sin and cos of an angle of 0 to 360 degrees, quickly, to within 1e-15:
 // the angle less the nearest multiple of 90 degrees (x, at most a little
 // over pi/4 in radians) by the series up to x^15 and x^16, whose next terms
@@ -56,10 +72,7 @@ static void sin_cos_of_degrees(double degrees, double* sin_a, double* cos_a) {
 static void sin_cos_by_series(double degrees, double* sin_a, double* cos_a) {
   double quarters = std::floor(degrees / 90 + 0.5);
   double x = (degrees - 90 * quarters) * (kPi / 180), x2 = x * x;
-  double s = x * (1 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800 +
-             x2 * (1.0 / 6227020800 + x2 * (-1.0 / 1307674368000))))))));
-  double c = 1 + x2 * (-1.0 / 2 + x2 * (1.0 / 24 + x2 * (-1.0 / 720 + x2 * (1.0 / 40320 + x2 * (-1.0 / 3628800 +
-             x2 * (1.0 / 479001600 + x2 * (-1.0 / 87178291200 + x2 * (1.0 / 20922789888000))))))));
+  double s = x * sum_series(kSinTerms, x2), c = sum_series(kCosTerms, x2);
   switch (static_cast<int>(quarters) & 3) {
     case 0: *sin_a = s, *cos_a = c; break;
     case 1: *sin_a = c, *cos_a = -s; break;
@@ -90,12 +103,12 @@ static void place_probe(const ArcRecord& arc, const ArcCut& cut, double a_degree
 }
 
 // The series' sin and cos lie within 1e-15 of the program's, so the quick
-// probe lies within kQuickProbeShare of the
-// radius (times the flatness, if larger) of the exact one. Where that is
-// far less than the point grid's margin, the grid's answer for the quick
-// probe is its answer, or the rays', for the exact one: the grid answers
-// only for points farther than the margin from every edge, and its corner
-// test has room in direction far above such a step.
+// probe lies within kQuickProbeShare of the radius (times the flatness, if
+// larger) of the exact one. Where that is far less than the point grid's
+// margin, the grid's answer for the quick probe is its answer, or the
+// rays', for the exact one: the grid answers only for points farther than
+// the margin from every edge, and its corner test has room in direction far
+// above such a step.
 constexpr double kQuickProbeShare = 1e-12;
 
 static bool is_quick_probe_enough(const Region& r, const ArcRecord& arc) {
