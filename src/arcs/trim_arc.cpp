@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstddef>
 
 #include "arcs.h"
 #include "trig/trig.h"
@@ -50,37 +49,6 @@ static void sin_cos_of_degrees(double degrees, double* sin_a, double* cos_a) {
   portable_sin_cos((kPi * degrees) / 180, sin_a, cos_a);
 }
 
-// The series of sin x / x and of cos x in x^2, highest term first:
-// (-1)^k / (2k + 1)! for k = 7 down to 0, and (-1)^k / (2k)! for k = 8
-// down to 0.
-constexpr double kSinTerms[] = {-1.0 / 1307674368000, 1.0 / 6227020800, -1.0 / 39916800, 1.0 / 362880,
-                                -1.0 / 5040, 1.0 / 120, -1.0 / 6, 1};
-constexpr double kCosTerms[] = {1.0 / 20922789888000, -1.0 / 87178291200, 1.0 / 479001600, -1.0 / 3628800,
-                                1.0 / 40320, -1.0 / 720, 1.0 / 24, -1.0 / 2, 1};
-
-template <size_t n>
-static double sum_series(const double (&terms)[n], double x2) {
-  double sum = 0;
-  for (double term : terms) sum = sum * x2 + term;
-  return sum;
-}
-
-// sin and cos of an angle of 0 to 360 degrees, quickly, to within 1e-15:
-// the angle less the nearest multiple of 90 degrees (x, at most a little
-// over pi/4 in radians) by the series up to x^15 and x^16, whose next terms
-// stay below 5e-17; each term rounds within a unit of 1e-16.
-static void sin_cos_by_series(double degrees, double* sin_a, double* cos_a) {
-  double quarters = std::floor(degrees / 90 + 0.5);
-  double x = (degrees - 90 * quarters) * (kPi / 180), x2 = x * x;
-  double s = x * sum_series(kSinTerms, x2), c = sum_series(kCosTerms, x2);
-  switch (static_cast<int>(quarters) & 3) {
-    case 0: *sin_a = s, *cos_a = c; break;
-    case 1: *sin_a = c, *cos_a = -s; break;
-    case 2: *sin_a = -s, *cos_a = -c; break;
-    default: *sin_a = -c, *cos_a = s; break;
-  }
-}
-
 // The point of the arc at angle a; on an ellipse, at parameter angle a:
 // (r cos a, r f sin a) turned by the tilt about the centre. With the series
 // (quick) or the program's own sin and cos (the exact probe).
@@ -88,7 +56,7 @@ static void place_probe(const ArcRecord& arc, const ArcCut& cut, double a_degree
                         double* y) {
   double sin_a, cos_a;
   if (quick) {
-    sin_cos_by_series(a_degrees, &sin_a, &cos_a);
+    series_sin_cos_degrees(a_degrees, &sin_a, &cos_a);
   } else {
     sin_cos_of_degrees(a_degrees, &sin_a, &cos_a);
   }
@@ -102,7 +70,8 @@ static void place_probe(const ArcRecord& arc, const ArcCut& cut, double a_degree
   *y = arc.cy + (u * cut.tilt_sin + w * cut.tilt_cos);
 }
 
-// The series' sin and cos lie within 1e-15 of the program's, so the quick
+// The series' sin and cos lie within 2e-15 of the program's (whose angle in
+// radians is rounded first; the series' is not), so the quick
 // probe lies within kQuickProbeShare of the radius (times the flatness, if
 // larger) of the exact one. Where that is far less than the point grid's
 // margin, the grid's answer for the quick probe is its answer, or the
