@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "region/region.h"
 #include "trig/trig.h"
@@ -59,6 +60,27 @@ TEST(Trig, SpecialValuesAsC) {
   EXPECT_TRUE(same_bits(portable_sin(-0.0), -0.0));
   EXPECT_EQ(portable_cos(0.0), 1.0);
   EXPECT_TRUE(std::isnan(portable_sin(inf)));
+}
+
+// The series against the rounded sin and cos at angles all round, at the
+// multiples of 45 degrees where it changes quadrant, and a hair either side.
+TEST(Trig, SeriesSinAndCosLieWithin2e15OfTheRoundedOnes) {
+  std::vector<double> angles;
+  for (int k = 0; k <= 3600; k++) angles.push_back(k / 10.0 + (k % 7) * 0.0137);
+  for (int k = 0; k <= 8; k++) {
+    for (double e : {0.0, 1e-12, -1e-12, 1e-6, -1e-6}) angles.push_back(45.0 * k + e);
+  }
+  int wrong = 0;
+  for (double d : angles) {
+    if (d < 0 || d > 360) continue;
+    double s, c, want_s, want_c;
+    series_sin_cos_degrees(d, &s, &c);
+    portable_sin_cos((kPi * d) / 180, &want_s, &want_c);
+    if ((std::fabs(s - want_s) > 2e-15 || std::fabs(c - want_c) > 2e-15) && ++wrong <= 5) {
+      ADD_FAILURE() << d << " degrees: sin " << s << " want " << want_s << ", cos " << c << " want " << want_c;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

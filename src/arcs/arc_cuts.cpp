@@ -67,24 +67,47 @@ static Seen see_in_ellipse_frame_later(const Region& r, const ArcRecord& arc, Ar
   return {&r, cut->frame.data(), 0, 0, arc.r, most, 0, 0, r.tolerance};
 }
 
-// Whether edge k can offer a crossing, without working one out. Every
-// crossing lies on its edge's box widened by the tolerance, and near the
-// circle: off it by a rounding error that grows with the coordinates and
-// with 1 + m^2 for the edge's slope m in the form it is worked out in,
-// which is at most 1 (see intersect_arc_edge): at most 2e-5 of the
-// coordinates; the slack is fifty times that.
-static bool may_meet_circle(const Seen& v, uint32_t k, double slack) {
-  clip::Point a = start_of(v, k), b = end_of(v, k);
-  double t = v.tolerance, r = v.r + slack;
-  if (std::max(a.x, b.x) + t < v.cx - r || std::min(a.x, b.x) - t > v.cx + r) return false;
-  return !(std::max(a.y, b.y) + t < v.cy - r || std::min(a.y, b.y) - t > v.cy + r);
+// Whether the box x0 .. x1, y0 .. y1 reaches into the ring about (cx, cy)
+// from radius inner to outer: its nearest point no farther than outer, its
+// farthest corner no nearer than inner.
+static bool does_box_reach_ring(double x0, double y0, double x1, double y1, double cx, double cy, double inner,
+                                double outer) {
+  double nx = std::max({x0 - cx, 0.0, cx - x1}), ny = std::max({y0 - cy, 0.0, cy - y1});
+  if (nx * nx + ny * ny > outer * outer) return false;
+  double fx = std::max(cx - x0, x1 - cx), fy = std::max(cy - y0, y1 - cy);
+  return inner <= 0 || fx * fx + fy * fy >= inner * inner;
 }
 
-static void accept_arc_crossing(const Seen& v, clip::Point a, clip::Point b, double x, double y, uint32_t edge,
-                                ArcCut* cut) {
+// Whether the edge whose box widened by the tolerance is reach can offer a
+// crossing, without working one out. Every crossing lies on that box, and
+// within slack of the circle (kSlackShare). So the box meets the circle's
+// box widened by slack (the quick test) and reaches into the ring slack
+// either side of the circle; an edge wholly inside the circle, or off it
+// beside its box's corner, offers nothing.
+static bool may_meet_circle(const Seen& v, const double reach[4], double slack) {
+  double r = v.r + slack;
+  if (reach[2] < v.cx - r || reach[0] > v.cx + r || reach[3] < v.cy - r || reach[1] > v.cy + r) return false;
+  return does_box_reach_ring(reach[0], reach[1], reach[2], reach[3], v.cx, v.cy, v.r - slack, r);
+}
+
+// Edge k's box widened by the tolerance (min x, min y, max x, max y): as
+// drawn, set-up's own; in an ellipse's frame, worked out alike there.
+static void place_edge_reach(const Seen& v, uint32_t k, double reach[4]) {
+  if (!v.frame) {
+    const double* drawn = v.region->edges[k].reach[kCollect];
+    reach[0] = drawn[0], reach[1] = drawn[1], reach[2] = drawn[2], reach[3] = drawn[3];
+    return;
+  }
+  clip::Point a = start_of(v, k), b = end_of(v, k);
   double t = v.tolerance;
-  bool on_edge = std::min(a.x, b.x) - t < x && x < std::max(a.x, b.x) + t && std::min(a.y, b.y) - t < y &&
-                 y < std::max(a.y, b.y) + t;
+  reach[0] = std::min(a.x, b.x) - t, reach[1] = std::min(a.y, b.y) - t;
+  reach[2] = std::max(a.x, b.x) + t, reach[3] = std::max(a.y, b.y) + t;
+}
+
+// A crossing is taken when it lies strictly inside its edge's reach.
+static void accept_arc_crossing(const Seen& v, const double reach[4], double x, double y, uint32_t edge,
+                                ArcCut* cut) {
+  bool on_edge = reach[0] < x && x < reach[2] && reach[1] < y && y < reach[3];
   if (!on_edge) return;
   double dy = y - v.cy, dx = x - v.cx;
   if (dx == 0 && dy == 0) return;
@@ -97,6 +120,22 @@ static void accept_arc_crossing(const Seen& v, clip::Point a, clip::Point b, dou
   cut->count++;
 }
 
+// How far a crossing that intersect_arc_edge works out lies off the circle,
+// at most. Let M be the largest of |cx|, |cy|, r and the edge's end
+// coordinates; the slack's sum S = |cx| + |cy| + r + 2 most + 1 is at least
+// M. In the slope form |m| <= 1, so 1 <= A <= 2, |k| <= 2 M, the terms of p
+// add up to at most 4 M and those of q to 11 M^2, and each comes out within
+// a few units of rounding (u = 2^-53) of its value for the line y = m x + k
+// as worked out: p within 24 u M, q within 66 u M^2, so p^2 - q within
+// 300 u M^2; w (about half the chord, at most about r) and the rounding of
+// x = -p +- w (|x| <= 5 M) add 60 u M^2 more. A point (x, m x + k) lies
+// off the circle by d^2 - r^2 = A ((x + p)^2 - (p^2 - q)), so |d^2 - r^2|
+// <= 2 x 360 u M^2 < 1e-13 M^2 and, as |d - r|^2 <= |d^2 - r^2|, |d - r| <
+// 4e-7 M; rounding m x + k moves it by some u M only, and the vertical form
+// is closer still (D errs by 25 u M^2). The slack is over a hundred times
+// that.
+constexpr double kSlackShare = 5e-5;   // of S
+
 // The meeting points of a line and the circle, in the line's slope form
 // along the axis it runs more along. A vertical edge (exact comparison) is
 // x = xa. An edge nearer horizontal is y = m x + k, its meeting points'
@@ -106,7 +145,7 @@ static void accept_arc_crossing(const Seen& v, clip::Point a, clip::Point b, dou
 // above 1 (a wall turned a hair off vertical would meet the circle far
 // from where it does, or not at all). A touching line offers its one point
 // twice; the merge of the ordered cuts makes it one.
-static void intersect_arc_edge(const Seen& v, uint32_t e, ArcCut* cut) {
+static void intersect_arc_edge(const Seen& v, uint32_t e, const double reach[4], ArcCut* cut) {
   clip::Point a = start_of(v, e), b = end_of(v, e);
   double xa = a.x, ya = a.y, xb = b.x, yb = b.y;
   double cx = v.cx, cy = v.cy, r = v.r;
@@ -114,8 +153,8 @@ static void intersect_arc_edge(const Seen& v, uint32_t e, ArcCut* cut) {
     double x = xa;
     double D = ((-x * x - cx * cx) + r * r) + (2 * x) * cx;
     if (D < 0) return;
-    accept_arc_crossing(v, a, b, x, cy + std::sqrt(D), e, cut);
-    accept_arc_crossing(v, a, b, x, cy - std::sqrt(D), e, cut);
+    accept_arc_crossing(v, reach, x, cy + std::sqrt(D), e, cut);
+    accept_arc_crossing(v, reach, x, cy - std::sqrt(D), e, cut);
     return;
   }
   bool steep = std::fabs(yb - ya) > std::fabs(xb - xa);
@@ -130,8 +169,8 @@ static void intersect_arc_edge(const Seen& v, uint32_t e, ArcCut* cut) {
   double u1 = -p + w, u2 = -p - w;
   double v1 = m * u1 + k, v2 = m * u2 + k;
   if (steep) std::swap(u1, v1), std::swap(u2, v2);
-  accept_arc_crossing(v, a, b, u1, v1, e, cut);
-  accept_arc_crossing(v, a, b, u2, v2, e, cut);
+  accept_arc_crossing(v, reach, u1, v1, e, cut);
+  accept_arc_crossing(v, reach, u2, v2, e, cut);
 }
 
 // The edges that may offer a crossing: those the grid lists about the
@@ -178,7 +217,7 @@ void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMa
   bool ellipse = arc.flatness != 1, few = r.index.cols == 0;
   Seen v = !ellipse ? see_as_drawn(r, arc) : few ? see_in_ellipse_frame(r, arc, cut) : see_in_ellipse_frame_later(r, arc, cut);
   v.start = cut->angle[1], v.end = cut->angle[2];
-  double slack = 1e-3 * (std::fabs(v.cx) + std::fabs(v.cy) + arc.r + 2 * v.most + 1);
+  double slack = kSlackShare * (std::fabs(v.cx) + std::fabs(v.cy) + arc.r + 2 * v.most + 1);
   if (!ellipse && is_circle_clear_of_region(r, v, slack)) return;
   uint32_t* edges = marks->list.data();
   int n = gather_arc_edges(r, arc, slack, marks, edges);
@@ -186,7 +225,9 @@ void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMa
   for (int i = 0; i < n; i++) {
     uint32_t k = edges[i];
     if (ellipse && !few) place_in_frame(r, arc, cut, k), place_in_frame(r, arc, cut, r.edges[k].end_corner);
-    if (may_meet_circle(v, k, slack)) intersect_arc_edge(v, k, cut);
+    double reach[4];
+    place_edge_reach(v, k, reach);
+    if (may_meet_circle(v, reach, slack)) intersect_arc_edge(v, k, reach, cut);
   }
   order_by_edge(cut, first);
 }

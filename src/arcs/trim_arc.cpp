@@ -50,15 +50,13 @@ static void sin_cos_of_degrees(double degrees, double* sin_a, double* cos_a) {
 }
 
 // The point of the arc at angle a; on an ellipse, at parameter angle a:
-// (r cos a, r f sin a) turned by the tilt about the centre. With the
-// platform's sin and cos (quick) or the program's own (the same bits
-// everywhere).
+// (r cos a, r f sin a) turned by the tilt about the centre. With the series
+// (quick) or the program's own sin and cos (the exact probe).
 static void place_probe(const ArcRecord& arc, const ArcCut& cut, double a_degrees, bool quick, double* x,
                         double* y) {
   double sin_a, cos_a;
   if (quick) {
-    double a = (kPi * a_degrees) / 180;
-    sin_a = std::sin(a), cos_a = std::cos(a);
+    series_sin_cos_degrees(a_degrees, &sin_a, &cos_a);
   } else {
     sin_cos_of_degrees(a_degrees, &sin_a, &cos_a);
   }
@@ -72,13 +70,14 @@ static void place_probe(const ArcRecord& arc, const ArcCut& cut, double a_degree
   *y = arc.cy + (u * cut.tilt_sin + w * cut.tilt_cos);
 }
 
-// The platform's sin and cos lie within a few units of the last place of
-// the program's, so the quick probe lies within kQuickProbeShare of the
-// radius (times the flatness, if larger) of the exact one. Where that is
-// far less than the point grid's margin, the grid's answer for the quick
-// probe is its answer, or the rays', for the exact one: the grid answers
-// only for points farther than the margin from every edge, and its corner
-// test has room in direction far above such a step.
+// The series' sin and cos lie within 2e-15 of the program's (whose angle in
+// radians is rounded first; the series' is not), so the quick
+// probe lies within kQuickProbeShare of the radius (times the flatness, if
+// larger) of the exact one. Where that is far less than the point grid's
+// margin, the grid's answer for the quick probe is its answer, or the
+// rays', for the exact one: the grid answers only for points farther than
+// the margin from every edge, and its corner test has room in direction far
+// above such a step.
 constexpr double kQuickProbeShare = 1e-12;
 
 static bool is_quick_probe_enough(const Region& r, const ArcRecord& arc) {

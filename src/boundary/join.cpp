@@ -14,8 +14,9 @@
 // cell or in one of its eight neighbours (the cell numbers of two points
 // less than half a cell apart differ by at most one, rounding included), and
 // a cell holds at most nine corners, so each end tries at most 81 corners
-// after nine binary searches: n log n in all, however the ends lie. Sorting
-// by x alone would try every end of a vertical run of corners.
+// after three binary searches (one a column of three cells, which stand
+// side by side in the table of cells): n log n in all, however the ends
+// lie. Sorting by x alone would try every end of a vertical run of corners.
 //
 // Walking. Every corner must gather an even number of ends. Starting from
 // the earliest segment not yet walked, at its start, the walk goes on along
@@ -85,8 +86,9 @@ static bool is_cell_before(const EndCell& a, const EndCell& b) {
   return a.end < b.end;
 }
 
-// The ends sorted by cell, and each end's cell numbered by first place in
-// that order.
+// The ends sorted by cell, each end's cell numbered by first place in that
+// order; then the table is cut down to the first end of each cell, so that
+// entry c is cell c.
 static int32_t sort_ends_by_cell(Boundary* b, double tolerance) {
   const int32_t ends = static_cast<int32_t>(2 * b->edge.size());
   const double per_unit = kCellsPerTolerance / tolerance;
@@ -96,21 +98,20 @@ static int32_t sort_ends_by_cell(Boundary* b, double tolerance) {
   std::sort(b->sorted_end.begin(), b->sorted_end.begin() + ends, is_cell_before);
   int32_t cells = 0;
   for (int32_t i = 0; i < ends; i++) {
-    const EndCell& s = b->sorted_end[i];
-    bool is_new = i == 0 || s.cx != b->sorted_end[i - 1].cx || s.cy != b->sorted_end[i - 1].cy;
-    if (is_new) cells++;
+    const EndCell s = b->sorted_end[i];
+    const EndCell* last = cells > 0 ? &b->sorted_end[cells - 1] : nullptr;
+    if (!last || s.cx != last->cx || s.cy != last->cy) b->sorted_end[cells++] = s;
     b->end_cell[s.end] = cells - 1;
   }
   return cells;
 }
 
-// The number of the cell (cx, cy) among those holding an end, or -1.
-static int32_t find_cell(const Boundary& b, int32_t ends, int64_t cx, int64_t cy) {
+// The first cell, among those holding an end, at or after (cx, cy) in the
+// order by column, then row: cells of one column are neighbours there.
+static int32_t first_cell_from(const Boundary& b, int32_t cells, int64_t cx, int64_t cy) {
   const EndCell key = {cx, cy, -1};
-  auto end = b.sorted_end.begin() + ends;
-  auto at = std::lower_bound(b.sorted_end.begin(), end, key, is_cell_before);
-  if (at == end || at->cx != cx || at->cy != cy) return -1;
-  return b.end_cell[at->end];
+  auto at = std::lower_bound(b.sorted_end.begin(), b.sorted_end.begin() + cells, key, is_cell_before);
+  return static_cast<int32_t>(at - b.sorted_end.begin());
 }
 
 // (dx / t)^2 + (dy / t)^2 when both offsets are below t, else -1: the
@@ -122,17 +123,18 @@ static double distance2_in_tolerances(double dx, double dy, double t) {
   return dx * dx + dy * dy;
 }
 
-// The nearest corner closer than the tolerance to end e, or -1.
-static int32_t find_near_corner(const Boundary& b, int32_t ends, int32_t e, double tolerance) {
+// The nearest corner closer than the tolerance to end e, or -1: the corners
+// of the cells in the three columns about its own, from the row below its
+// own to the row above, one search a column.
+static int32_t find_near_corner(const Boundary& b, int32_t cells, int32_t e, double tolerance) {
   const double x = end_x(b, e), y = end_y(b, e);
   const double per_unit = kCellsPerTolerance / tolerance;
   const int64_t cx = cell_of(x, per_unit), cy = cell_of(y, per_unit);
   int32_t best = -1;
   double best_d2 = 0;
-  for (int64_t dy = -1; dy <= 1; dy++) {
-    for (int64_t dx = -1; dx <= 1; dx++) {
-      int32_t cell = find_cell(b, ends, cx + dx, cy + dy);
-      if (cell < 0) continue;
+  for (int64_t column = cx - 1; column <= cx + 1; column++) {
+    for (int32_t cell = first_cell_from(b, cells, column, cy - 1);
+         cell < cells && b.sorted_end[cell].cx == column && b.sorted_end[cell].cy <= cy + 1; cell++) {
       for (int32_t k = b.cell_corner[cell]; k >= 0; k = b.next_in_cell[k]) {
         double d2 = distance2_in_tolerances(x - b.corner_x[k], y - b.corner_y[k], tolerance);
         if (d2 < 0 || d2 >= 1) continue;
@@ -150,7 +152,7 @@ static int32_t merge_ends(Boundary* b, double tolerance) {
   std::fill(b->cell_corner.begin(), b->cell_corner.begin() + cells, -1);
   int32_t corners = 0;
   for (int32_t e = 0; e < ends; e++) {
-    int32_t k = find_near_corner(*b, ends, e, tolerance);
+    int32_t k = find_near_corner(*b, cells, e, tolerance);
     if (k < 0) {
       k = corners++;
       b->corner_x[k] = end_x(*b, e);

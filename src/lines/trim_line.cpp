@@ -35,7 +35,7 @@ static bool is_clear_of_region(const Region& r, const LineRecord& line) {
 // no crossing, no corner near it and no stretch along the outline: it is one
 // stretch, kept or erased whole.
 constexpr double kClearReach = 3;
-constexpr int kMostCellsAsked = 16;
+constexpr int kMostCellsAsked = 64;
 static bool is_clear_of_edges(const Region& r, const LineRecord& line) {
   if (is_clear_of_region(r, line)) return true;
   const PointGrid& g = r.located;
@@ -95,10 +95,20 @@ static void order_cut_points(CutPoints* p, double tolerance) {
   }
 }
 
+static bool is_point_clear_of_edges(const Region& r, const CutPoints& p, int k) {
+  return is_clear_of_edges(r, {p.x[k], p.y[k], p.x[k], p.y[k]});
+}
+
 // A stretch stays when it runs along the outline (in both modes), else when
-// its midpoint lies on the kept side.
+// its midpoint lies on the kept side. One with an end where no edge comes
+// near (as a line clear of the edges, at one point) runs along no edge:
+// both its ends would lie within the tolerance of one. That is asked of the
+// first stretch's start and the last one's end only, the ends of the line,
+// often far from the outline; the other ends are crossings.
 static bool is_stretch_kept(const Region& r, const CutPoints& p, int k, EdgeMarks* marks) {
-  if (does_stretch_run_along_outline(r, p.x[k], p.y[k], p.x[k + 1], p.y[k + 1], marks)) return true;
+  bool clear = (k == 1 && is_point_clear_of_edges(r, p, k)) ||
+               (k + 2 == p.count && is_point_clear_of_edges(r, p, k + 1));
+  if (!clear && does_stretch_run_along_outline(r, p.x[k], p.y[k], p.x[k + 1], p.y[k + 1], marks)) return true;
   return is_on_kept_side(r, is_midpoint_inside(r, p.x[k], p.y[k], p.x[k + 1], p.y[k + 1], marks));
 }
 

@@ -29,9 +29,8 @@ void write_line_record(const Output& o, double x1, double y1, double x2, double 
 }
 
 // Values that print alike differ by at most a unit of their 15th digit, so
-// 1e-14 of the larger; equal values print alike unless they are 0 and -0.
-bool print_alike(double a, double b) {
-  if (a == b) return std::signbit(a) == std::signbit(b);
+// 1e-14 of the larger.
+bool do_unequal_print_alike(double a, double b) {
   if (std::fabs(a - b) > 2e-14 * std::max(std::fabs(a), std::fabs(b))) return false;
   char ta[kFormatRoom], tb[kFormatRoom];
   size_t na = format_g15(a, ta), nb = format_g15(b, tb);

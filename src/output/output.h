@@ -3,6 +3,7 @@
 // its numbers, all into the output it is handed.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "limits/limits.h"
@@ -30,5 +31,11 @@ void write_record_unchanged(const Output& o, const Line* line);   // z lines, th
 // KIND, then each of the n numbers after a blank as "%-15.15lg", then "\n".
 void write_figure_record(const Output& o, const char* kind, const double* v, int n);
 void write_line_record(const Output& o, double x1, double y1, double x2, double y2);
-// Whether a and b are written as the same coordinate text.
-bool print_alike(double a, double b);
+// Whether a and b are written as the same coordinate text. Equal values
+// print alike unless they are 0 and -0, which is asked here, where it is
+// quick; unequal ones are compared as printed.
+bool do_unequal_print_alike(double a, double b);
+inline bool print_alike(double a, double b) {
+  if (a == b) return std::signbit(a) == std::signbit(b);
+  return do_unequal_print_alike(a, b);
+}

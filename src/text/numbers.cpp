@@ -22,9 +22,10 @@ static bool is_xdigit(char c) {
 }
 static char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
-// Numbers are mostly one blank apart: that blank is passed with one test.
+// Numbers are mostly one blank apart: that blank is stepped over without a
+// branch.
 static const char* skip_space(const char* s) {
-  if (*s == ' ' && !is_space(s[1])) return s + 1;
+  s += *s == ' ';
   while (is_space(*s)) s++;
   return s;
 }
@@ -233,11 +234,22 @@ static constexpr ShortDecimalEnds kShortDecimalEnds;
 // decimals a short decimal may have; below it only "0" prints as read.
 static const uint64_t kLeastPrinted[] = {0, 0, 0, 0, 0, 10, 100, 1000};
 
+// Whether the digits of a short decimal at p (the whole ones up to whole,
+// the point and decimals up to end when point) are in printf's form, with
+// 10^-4 or more, or a zero (whose text then is "0" or "-0"): a first digit
+// that is no leading zero and, after a point, a last digit that is no zero.
+// Most start with a digit from 1 to 9, which needs no more.
+static bool is_short_printed_form(const char* p, unsigned whole, unsigned end, bool point, uint64_t m,
+                                  unsigned decimals) {
+  bool last_kept = !point || static_cast<unsigned char>(p[end - 1]) - unsigned{'1'} < 9;
+  if (static_cast<unsigned char>(p[0]) - unsigned{'1'} < 9) return last_kept;
+  return p[0] == '0' && whole == 1 && last_kept && m >= kLeastPrinted[decimals];
+}
+
 // The short decimal at s: its length, or 0 for the longer paths. The digits
 // are read as m / 10^decimals with m < 10^7, both exact, so the quotient is
-// strtod's value. *printed as for scan_plain_decimal: no "+"; a first digit
-// that is no leading zero; after a point, a last digit that is no zero; and
-// 10^-4 or more, or a zero (whose text then is "0" or "-0").
+// strtod's value. *printed as for scan_plain_decimal: no "+", and the
+// digits in printf's form (is_short_printed_form).
 [[gnu::always_inline]] inline static size_t scan_short_decimal(const char* s, double* v, bool* printed) {
   char sign = *s;
   const char* p = s + (sign == '+' || sign == '-');
@@ -258,10 +270,7 @@ static const uint64_t kLeastPrinted[] = {0, 0, 0, 0, 0, 10, 100, 1000};
   uint64_t m = eight_digits((w - kZeroDigits) << (64 - 8 * digits));
   double value = static_cast<double>(m) / kPowersOfTen[decimals];
   *v = sign == '-' ? -value : value;
-  unsigned first = static_cast<unsigned char>(p[0]) - unsigned{'0'};
-  unsigned last = static_cast<unsigned char>(p[end - 1]) - unsigned{'1'};
-  bool no_leading_zero = first - 1 < 9 || (first == 0 && whole == 1);
-  *printed = sign != '+' && no_leading_zero && (!point || last < 9) && m >= kLeastPrinted[decimals];
+  *printed = sign != '+' && is_short_printed_form(p, whole, end, point, m, decimals);
   return static_cast<size_t>(p + end - s);
 }
 
@@ -282,6 +291,7 @@ template <typename T>
 }
 
 int scan_doubles(const char* s, double* const fields[], int n, ReadTexts* read) {
+  int kept = read ? std::min(n, kReadTexts) : 0;   // numbers whose texts read takes
   int k = 0;
   for (; k < n; k++) {
     size_t len;
@@ -289,7 +299,7 @@ int scan_doubles(const char* s, double* const fields[], int n, ReadTexts* read) 
     double* v = fields[k];
     s = scan_real(s, v, &len, &printed);
     if (len == 0) break;
-    if (read && k < kReadTexts) {
+    if (k < kept) {
       read->bits[k] = bits_of(*v), read->text[k] = s;
       read->len[k] = printed ? static_cast<uint32_t>(len) : 0;
     }

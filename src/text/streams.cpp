@@ -148,7 +148,7 @@ static_assert(16 <= kReadAhead, "first_line_break reads sixteen bytes a step");
 // The plain line at the stream's position: its length with CR LF, or 0 when
 // the buffer does not hold it whole or it is not plain. One search finds
 // its end: the first CR or LF in it is the CR of its CR LF.
-static size_t plain_line_length(const TextIn* in) {
+[[gnu::always_inline]] inline static size_t plain_line_length(const TextIn* in) {
   const char* p = in->buf + in->pos;
   const char* end = in->buf + in->fill;
   const char* cr = first_line_break(p, end);

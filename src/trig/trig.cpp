@@ -11,8 +11,11 @@
 // double-double result's error, some units of 2^-100 relative: that holds on
 // every vector the tests check (correctly rounded values worked out in
 // 80-digit decimals, among them the hardest cases near multiples of pi / 2),
-// but no error budget step by step proves it for every argument.
+// but no error budget step by step proves it for every argument. Last, a
+// short series gives a quicker sin and cos of an angle in degrees, within
+// 1e-15, for points that need no more.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "exact/exact.h"
@@ -421,4 +424,36 @@ double portable_cos(double x) {
   double s, c;
   portable_sin_cos(x, &s, &c);
   return c;
+}
+
+// ---- sin and cos by a short series ----------------------------------------
+
+// The series of sin x / x and of cos x in x^2, highest term first:
+// (-1)^k / (2k + 1)! for k = 7 down to 0, and (-1)^k / (2k)! for k = 8
+// down to 0.
+constexpr double kSinTerms[] = {-1.0 / 1307674368000, 1.0 / 6227020800, -1.0 / 39916800, 1.0 / 362880,
+                                -1.0 / 5040, 1.0 / 120, -1.0 / 6, 1};
+constexpr double kCosTerms[] = {1.0 / 20922789888000, -1.0 / 87178291200, 1.0 / 479001600, -1.0 / 3628800,
+                                1.0 / 40320, -1.0 / 720, 1.0 / 24, -1.0 / 2, 1};
+
+template <size_t n>
+static double sum_series(const double (&terms)[n], double x2) {
+  double sum = 0;
+  for (double term : terms) sum = sum * x2 + term;
+  return sum;
+}
+
+// The angle less the nearest multiple of 90 degrees (x, at most a little
+// over pi/4 in radians) by the series up to x^15 and x^16, whose next terms
+// stay below 5e-17; each term rounds within a unit of 1e-16.
+void series_sin_cos_degrees(double degrees, double* sin_a, double* cos_a) {
+  double quarters = std::floor(degrees / 90 + 0.5);
+  double x = (degrees - 90 * quarters) * (kPi.hi / 180), x2 = x * x;
+  double s = x * sum_series(kSinTerms, x2), c = sum_series(kCosTerms, x2);
+  switch (static_cast<int>(quarters) & 3) {
+    case 0: *sin_a = s, *cos_a = c; break;
+    case 1: *sin_a = c, *cos_a = -s; break;
+    case 2: *sin_a = -s, *cos_a = -c; break;
+    default: *sin_a = -c, *cos_a = s; break;
+  }
 }
