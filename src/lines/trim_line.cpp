@@ -68,13 +68,18 @@ static void remove_cut_point(CutPoints* p, int j) {
 // Two points merge when they differ by less than the tolerance in x and in y
 // (a square, not a distance); the one found first, in the lower slot, stays,
 // so the line's start always survives and a crossing near an end becomes it.
+// The line's two ends never merge into each other: a line shorter than the
+// tolerance keeps its end, so that no piece of it reaches past that end to
+// a crossing beyond (every point offered lies within the tolerance of the
+// line's box, and so merges into the end it lies beyond), and a line is
+// never lost for being short.
 static void merge_close_points(CutPoints* p, double tolerance) {
   double t2 = tolerance * tolerance;
   for (int i = 1; i < p->count - 1; i++) {
     int j = i + 1;
     while (j < p->count) {
       double dx = p->x[i] - p->x[j], dy = p->y[i] - p->y[j];
-      if (dx * dx < t2 && dy * dy < t2) remove_cut_point(p, j);
+      if (dx * dx < t2 && dy * dy < t2 && !(i == 1 && j == 2)) remove_cut_point(p, j);
       else j++;
     }
   }
