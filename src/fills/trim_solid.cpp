@@ -225,7 +225,10 @@ struct Deep {
 
 static Deep deep_of(const clip::Point* s, int n, double tolerance) {
   Deep d = {s, n, is_convex(s, n), clip::signed_area(s, n) > 0 ? 1.0 : -1.0, tolerance, {}};
-  for (int i = 0; i < n; i++) d.reach[i] = 2 * tolerance * std::hypot(s[(i + 1) % n].x - s[i].x, s[(i + 1) % n].y - s[i].y);
+  for (int i = 0; i < n; i++) {
+    double dx = s[(i + 1) % n].x - s[i].x, dy = s[(i + 1) % n].y - s[i].y;
+    d.reach[i] = 2 * tolerance * std::sqrt(dx * dx + dy * dy);
+  }
   return d;
 }
 
@@ -276,10 +279,11 @@ static bool narrow_directions(DeepRun* run, clip::Point p, clip::Point c, double
 // Whether the run can take in the region's next edge, from a to b: b deep
 // inside the solid, a and the corners passed before it within the
 // tolerance of the run's new edge from p to b (its direction strictly
-// within the run's, and b no nearer p than any of them, so that each lies beside the
-// segment, not beyond it), which keeps clear of the solid's edges (on a
-// convex solid it does, between two points deep inside) and does not fold
-// back onto the edge before it. Narrows the run's directions by a.
+// within the run's, and b no nearer p than any of them, so that each lies
+// beside the segment, not beyond it), which keeps clear of the solid's
+// edges (on a convex solid it does, between two points deep inside) and
+// does not fold back onto the edge before it. Narrows the run's directions
+// by a.
 static bool may_run_on(DeepRun* run, const clip::Outline& o, const Deep& deep, clip::Point b) {
   int j = o.count - 1;
   clip::Point p = o.from[j], a = o.to[j];
@@ -307,8 +311,8 @@ static bool may_run_on(DeepRun* run, const clip::Outline& o, const Deep& deep, c
 // fill then costs the cut what the part's corners need. Only edges clear
 // of all but their neighbours by twice the tolerance go so: the edge that
 // replaces them lies within the tolerance of them, and so meets no other
-// edge either, but perhaps the one after it (the cut then asks). False when dropping
-// corners would leave a ring of two edges.
+// edge either, but perhaps the one after it (the cut then asks). False
+// when dropping corners would leave a ring of two edges.
 static bool take_local_outline(const Region& r, const clip::Point* s, int ns, bool drop_inner, FillCut* f) {
   clip::Outline& o = f->local;
   size_t n = static_cast<size_t>(f->near_count);
