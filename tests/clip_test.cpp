@@ -257,6 +257,29 @@ TEST(CutPolygon, DropsPolygonCornersOnAStraightRun) {
   EXPECT_GT(in.count, 1);
 }
 
+// A gentle curve of 101 corners a unit apart on a circle of radius 2000:
+// each corner lies 0.00025 off the segment between its neighbours, well
+// within the tolerance (0.01), yet 40 of them together bow 0.1 off the
+// segment from the first to the last. The part inside (under the curve)
+// must keep within the tolerance of it: its area within 0.01 times the
+// curve's length of the area under the curve itself.
+TEST(CutPolygon, StraightCornersKeepThePartWithinTheToleranceOfACurve) {
+  static clip::Pieces in;
+  std::vector<Point> ring;
+  double under = 0;
+  for (int i = 0; i <= 100; i++) {
+    double x = i, y = std::sqrt(2000.0 * 2000.0 - (x - 50) * (x - 50)) - 2000;
+    if (i > 0) under += (ring.back().y + y) / 2 + 20;
+    ring.push_back({x, y});
+  }
+  ring.push_back({100, -50}), ring.push_back({0, -50});
+  const clip::Outline curve = outline_of(ring, true);
+  const Point floor[] = {{-10, -20}, {110, -20}, {110, 60}, {-10, 60}};
+  bool whole = false;
+  ASSERT_TRUE(cut_by(curve, floor, 4, 0.01, true, &in, &whole));
+  EXPECT_NEAR(area_of(in), under, 0.01 * 100);
+}
+
 // Sides counted from the reference point (0.5, 0.5), beside the square,
 // where a fragment's midpoint (3, 3) lies on an edge whose line runs through
 // the reference point (either way along it) or square to the line from it:
