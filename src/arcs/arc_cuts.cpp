@@ -171,6 +171,40 @@ static bool is_circle_clear_of_region(const Region& r, const Seen& v, double sla
          r.box[1] - t > v.cy + reach;
 }
 
+// ---- Arc edges ----------------------------------------------------------------
+// Where the circle (centre C, radius r) meets an arc edge's circle (centre E,
+// radius R), C and E a distance d apart: the common chord stands at a = (d +
+// (r - R)(r + R) / d) / 2 from C along the direction theta from C to E, and
+// its half-length is h = sqrt((r - a)(r + a)), each a product of sums and
+// differences rather than a difference of squares. The crossings lie at the
+// angles theta -+ phi about C, phi = atan2(h, a): an angle, not a point read
+// back through atan2, and well apart from a tangency, where the two come
+// together as the geometry makes them and merge. Concentric circles (d = 0)
+// never cross; equal ones lie along each other, which the rule for the
+// outline judges. Each angle on the arc's range is kept.
+static void intersect_arc_edges(const Region& r, const Seen& v, ArcCut* cut) {
+  for (uint32_t k = 0; k < r.arcs.size(); k++) {
+    const ArcEdge& e = r.arcs[k];
+    double dx = e.cx - v.cx, dy = e.cy - v.cy;
+    double d = std::sqrt(dx * dx + dy * dy);
+    if (!(d > 0)) continue;
+    double a = (d + ((v.r - e.r) * (v.r + e.r)) / d) / 2;
+    double h2 = (v.r - a) * (v.r + a);
+    if (!(h2 >= 0)) continue;
+    double theta = (portable_atan2(dy, dx) * 180) / kPi;
+    double phi = (portable_atan2(std::sqrt(h2), a) * 180) / kPi;
+    for (double angle : {theta - phi, theta + phi}) {
+      if (angle < 0) angle += 360;
+      if (angle >= 360) angle -= 360;
+      if (angle < 0 || !is_angle_on_arc(angle, v.start, v.end)) continue;
+      check_room(cut->count < static_cast<int>(cut->angle.size()), "cut angles");
+      cut->angle[cut->count] = angle == 0 ? 0.0 : angle;
+      cut->from_edge[cut->count] = static_cast<uint32_t>(r.edges.size() + k);
+      cut->count++;
+    }
+  }
+}
+
 // A region of a few edges is seen whole, every corner in an ellipse's
 // frame; one of many only about the figure, each gathered edge's corners
 // placed in the frame as they are needed.
@@ -188,6 +222,7 @@ void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMa
     if (ellipse && !few) place_in_frame(r, arc, cut, k), place_in_frame(r, arc, cut, r.edges[k].end_corner);
     if (may_meet_circle(v, k, slack)) intersect_arc_edge(v, k, cut);
   }
+  if (!ellipse) intersect_arc_edges(r, v, cut);
   order_by_edge(cut, first);
 }
 

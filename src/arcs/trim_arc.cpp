@@ -31,7 +31,7 @@ static double reduce_end(double a) {
 }
 
 void size_arc_cut(ArcCut* cut, const Region& region) {
-  size_t slots = 4 + kCutPointsPerEdge * region.edges.size();
+  size_t slots = 4 + kCutPointsPerEdge * (region.edges.size() + region.arcs.size());
   cut->angle.assign(slots, 0), cut->piece_start.assign(slots, 0), cut->piece_end.assign(slots, 0);
   cut->from_edge.assign(slots, 0);
   cut->frame.assign(region.corner.size(), clip::Point{0, 0});
@@ -158,23 +158,54 @@ static void order_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut) {
 // no length, and it is written as the record's own range.
 static bool is_range_one_angle(const ArcCut& cut) { return cut.count == 3 && cut.angle[1] == cut.angle[2]; }
 
+// A piece of a circle from angle a to angle b that lies within the
+// tolerance of one of the region's arc edges along its whole length runs
+// along the outline: it stays in both modes.
+static bool does_piece_run_along(const Region& r, const ArcRecord& arc, double a, double b) {
+  if (r.arcs.empty() || is_ellipse(arc)) return false;
+  if (b <= a) b += 360;
+  return does_arc_run_along_arcs(r, arc.cx, arc.cy, arc.r, a, b);
+}
+
 // Returns the number of pieces kept, in piece slots 1 onward: those on the
-// arc whose middle lies on the kept side.
+// arc whose middle lies on the kept side or that run along the outline. On
+// a region with arc edges, neighbouring pieces that both stay are one, so
+// that a circle of which nothing goes comes back whole.
 static int keep_arcs(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMarks* marks) {
   if (is_range_one_angle(*cut)) {
     int inside = is_arc_piece_inside(r, arc, *cut, 1, marks);
-    if (inside == kOffArc || !is_on_kept_side(r, inside)) return 0;
+    if (inside == kOffArc) return 0;
+    if (!is_on_kept_side(r, inside) && !does_piece_run_along(r, arc, cut->start0, cut->end0)) return 0;
     cut->piece_start[1] = cut->start0, cut->piece_end[1] = cut->end0;
     return 1;
   }
   int count = 0;
   for (int k = 1; k < cut->count - 1; k++) {
     int inside = is_arc_piece_inside(r, arc, *cut, k, marks);
-    if (inside == kOffArc || !is_on_kept_side(r, inside) || cut->angle[k] == cut->angle[k + 1]) continue;
+    double a = cut->angle[k], b = cut->angle[k + 1];
+    if (inside == kOffArc || a == b) continue;
+    if (!is_on_kept_side(r, inside) && !does_piece_run_along(r, arc, a, b)) continue;
+    if (!r.arcs.empty() && count > 0 && cut->piece_end[count] == a) {
+      cut->piece_end[count] = b;
+      continue;
+    }
     count++;
-    cut->piece_start[count] = cut->angle[k], cut->piece_end[count] = cut->angle[k + 1];
+    cut->piece_start[count] = a, cut->piece_end[count] = b;
   }
   return count;
+}
+
+// An ellipse on a region with arc edges is not cut at them: it goes or
+// stays whole, by the side of a point of it, when it keeps farther than the
+// tolerance from every arc edge (its points lie between r min(1, f) and r
+// max(1, f) from its centre) and the region has no straight edge; else it
+// is written back, in both modes.
+static int judge_ellipse_whole(const Region& r, const ArcRecord& arc, const ArcCut& cut, EdgeMarks* marks) {
+  double near = arc.r * std::min(1.0, arc.flatness), far = arc.r * std::max(1.0, arc.flatness);
+  if (!r.edges.empty() || !does_band_keep_off_arcs(r, arc.cx, arc.cy, near, far)) return kPassedBack;
+  double x, y;
+  place_probe(arc, cut, cut.start0, false, &x, &y);
+  return is_on_kept_side(r, is_point_inside(r, x, y, marks)) ? kPassedBack : kErased;
 }
 
 // On a full circle the pieces that end at 360 and start at 0 are one arc.
@@ -218,6 +249,7 @@ int trim_arc(const Region& r, ArcRecord arc, const Output& o, ArcCut* cut, EdgeM
   if (!(arc.r > 0)) return kPassedBack;
   if (is_ellipse(arc)) sin_cos_of_degrees(arc.tilt, &cut->tilt_sin, &cut->tilt_cos);
   set_arc_range(&arc, cut);
+  if (is_ellipse(arc) && !r.arcs.empty()) return judge_ellipse_whole(r, arc, *cut, marks);
   cut->count = 3;
   collect_arc_cuts(r, arc, cut, marks);
   order_arc_cuts(r, arc, cut);

@@ -39,6 +39,10 @@ struct Settings {
   // line type NN % 10, not the clicked points.
   bool boundary_drawn;
   int16_t boundary_color, boundary_linetype;
+  // "-k": the region is the disc of the circle picked at point step 1 (the
+  // "ci" record after the first "hhp1ci" tag). "-k" and "-r" exclude each
+  // other: the later one counts.
+  bool boundary_picked;
 };
 
 // What the dispatch keeps of the records read; written only by the
@@ -61,6 +65,21 @@ struct Header {
   // loop's line): filled by the figure's scan, emptied at each record.
   ReadTexts numbers_read;
   int16_t polygon_pending;    // kNone until the first "#" record has set the region up
+  // With "-k": the first "hhp1ci" tag has been read (pick_tag_met), and the
+  // next figure record is the picked one, which comes back as it came
+  // (picked_next).
+  bool pick_tag_met, picked_next;
+};
+
+// With "-k": the picked circle as the counting pass finds it, from the
+// figure record that follows the first "hhp1ci" tag line (state lines such
+// as "lc" or "z" may stand between). Filled by the counting pass, read by
+// the region's set-up.
+struct PickedCircle {
+  bool tag_seen;       // the first tag has been read
+  bool awaiting;       // the next figure record is the picked one
+  bool found;          // it was a "ci" record of a circle or arc, with usable numbers
+  double cx, cy, r;    // its centre and radius, drawing units
 };
 
 // What became of the figures, for the host's status line: counts by
@@ -118,6 +137,7 @@ struct Run {
   Settings settings;
   Header header;
   boundary::Boundary boundary;   // with "-r": the drawn outline, gathered by the counting pass
+  PickedCircle picked;           // with "-k": the picked circle, found by the counting pass
   Region region;
   Chain chain;
   Tally tally;
@@ -137,6 +157,9 @@ struct BoundaryScan {
   bool in_body;
 };
 void gather_boundary_line(Run* run, BoundaryScan* scan, const Line* line);
+// The counting pass's share of a picked circle: the first tag, then the
+// figure record after it.
+void find_picked_circle(Run* run, const Line* line);
 // The line from its position pos (counted from 1) on; empty past its end.
 const char* field_at(const Line* line, size_t pos);
 // Reads n numbers into fields; true when all n are there and finite. read,

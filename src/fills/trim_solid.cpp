@@ -346,9 +346,19 @@ static bool snap_near_edges(const Region& r, const clip::Point* s, int n, FillCu
   return true;
 }
 
+// A region with arc edges does not cut fills yet: a solid goes or stays
+// whole by the side of its first corner when its hull keeps farther than
+// the tolerance from every arc edge and the region has no straight edge;
+// else it is written back, in both modes.
+static int judge_on_arcs(const Region& r, const clip::Point* s, int n, EdgeMarks* marks) {
+  if (!r.edges.empty() || !does_hull_keep_off_arcs(r, s, n)) return kPassedBack;
+  return place_whole(r, is_point_inside(r, s[0].x, s[0].y, marks));
+}
+
 int trim_solid(const Region& r, const double* corners, int count, const Output& o, FillCut* f, EdgeMarks* marks) {
   clip::Point given[clip::kMostSolidCorners] = {}, s[clip::kMostSolidCorners] = {};
   for (int k = 0; k < count; k++) given[k] = {corners[2 * k], corners[2 * k + 1]};
+  if (!r.arcs.empty()) return judge_on_arcs(r, given, count, marks);
   if (is_far_from_polygon(r, given, count)) return place_whole(r, 0);
   if (!f->sized) size_fill_cut(f, r, marks);
   int n = take_corners(corners, count, s);
@@ -388,6 +398,7 @@ int judge_round_solid(const Region& region, const double* v, EdgeMarks* marks) {
   double x = v[0], y = v[1], r = v[2], flatness = v[3];
   if (!(r > 0) || !(flatness > 0) || !is_judged_kind(v[7])) return kPassedBack;
   double reach = r * std::max(1.0, flatness) + region.tolerance;
+  if (!region.arcs.empty() && !does_band_keep_off_arcs(region, x, y, 0, r * std::max(1.0, flatness))) return kPassedBack;
   clip::Point centre = {x, y};
   double box[4] = {x - reach, y - reach, x + reach, y + reach};
   uint32_t* near = marks->list.data();

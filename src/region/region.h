@@ -30,6 +30,17 @@ struct Edge {
   double reach[2][4];     // box widened by each mode's tolerance: [kCount], [kCollect]
 };
 
+// An edge of the outline that is a circular arc. So far the only one made is
+// a whole circle (a picked circle), which is a ring by itself: it has no
+// corner, and every point of it is part of the edge. Placed by set-up, read
+// by every test after it; the straight edges' tables (the grid, the fans)
+// do not list arcs, which every test tries in turn, being few.
+struct ArcEdge {
+  double cx, cy, r;       // centre and radius, drawing units
+  double box[4];          // min x, min y, max x, max y
+  double reach[2][4];     // box widened by each mode's tolerance: [kCount], [kCollect]
+};
+
 // The edges near a place, found without looking at all of them. Placed by
 // set-up for the edges at hand; edge numbers index Region::edges.
 struct EdgeIndex {
@@ -88,6 +99,7 @@ struct Region {
   std::vector<clip::Point> corner;
   std::vector<uint32_t> ring_first;
   std::vector<Edge> edges;         // corner i to the next in its ring, in corner order
+  std::vector<ArcEdge> arcs;       // the arc edges, after the straight ones in the even-odd count
   double tolerance;                // kBaseTolerance times the group scale
   double mode_tolerance[2];        // tolerance / kCountShare for kCount, tolerance for kCollect
   double box[4];                   // the union of the edges' boxes
@@ -170,6 +182,11 @@ struct DrawnRings {
 };
 int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, double group_scale,
                             bool keep_inside);
+// The same from a picked circle: the disc about (cx, cy) of radius r
+// (finite, r > 0), its outline one arc edge. Draws it as a "ci" record to
+// outline_out when that is not null.
+int setup_region_from_circle(Region* region, EdgeMarks* marks, double cx, double cy, double r, double group_scale,
+                             bool keep_inside, const Output* outline_out);
 // The group scale set-up works with: a missing, zero, negative or
 // non-finite one counts as 1.
 double usable_scale(double group_scale);
@@ -245,6 +262,31 @@ double distance2_to_edge(const Edge& e, double x, double y);   // drawing units 
 bool is_on_outline(const Region& region, double x, double y, EdgeMarks* marks);
 bool does_stretch_run_along_outline(const Region& region, double x1, double y1, double x2, double y2,
                                     EdgeMarks* marks);
+
+// ---- Arc edges ------------------------------------------------------------------
+// (arc_edges.cpp) The straight-edge routines above call these for the arcs.
+
+// Where the arc edges meet the segment being cut, arc by arc, appended to
+// cuts; at most kCutPointsPerEdge an arc.
+void collect_arc_edge_crossings(const Region& region, const Segment& s, CutPoints* cuts);
+// How many crossings of the ray (a count-mode segment) with the arc edges
+// count.
+int count_arc_edge_crossings(const Region& region, const Segment& ray);
+// From (x, y) to the nearest point of the arc edge, drawing units.
+double distance_to_arc_edge(const ArcEdge& a, double x, double y);
+// Whether the straight stretch lies within the tolerance of one arc edge
+// along its whole length.
+bool does_stretch_run_along_arcs(const Region& region, double x1, double y1, double x2, double y2);
+// Whether every point at a distance from (x, y) between near and far
+// (drawing units, near <= far) keeps farther than the tolerance from every
+// arc edge's circle: what lies there cannot meet the arcs.
+bool does_band_keep_off_arcs(const Region& region, double x, double y, double near, double far);
+// The same for the convex hull of n points.
+bool does_hull_keep_off_arcs(const Region& region, const clip::Point* p, int n);
+// The arc of the circle about (cx, cy) of radius r from angle a to angle b
+// (degrees, anticlockwise, a < b, b - a <= 360) lies within the tolerance
+// of one arc edge along its whole length.
+bool does_arc_run_along_arcs(const Region& region, double cx, double cy, double r, double a, double b);
 
 // ---- Points and texts ----------------------------------------------------------------
 

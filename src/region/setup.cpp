@@ -2,6 +2,7 @@
 // points: the vertex count is checked, repeated vertices go, the outline may
 // be drawn, the tolerance takes the group scale, the edges are placed and
 // the three ray targets put outside the region.
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -42,13 +43,16 @@ static void take_distinct_vertices(ClickedPolygon c, std::vector<clip::Point>* c
 }
 
 // The targets lie on one line 8 s below and 10 to 11 s left of the region's
-// lowest and leftmost coordinates, 0.5 s apart: outside it for any s > 0.
+// lowest and leftmost coordinates (its corners' and its arcs' boxes'), 0.5 s
+// apart: outside it for any s > 0.
 static void place_ray_targets(Region* r, double s) {
-  double min_x = r->corner[0].x, min_y = r->corner[0].y;
+  double min_x = r->corner.empty() ? r->arcs[0].cx - r->arcs[0].r : r->corner[0].x;
+  double min_y = r->corner.empty() ? r->arcs[0].cy - r->arcs[0].r : r->corner[0].y;
   for (const clip::Point& p : r->corner) {
     if (p.x < min_x) min_x = p.x;
     if (p.y < min_y) min_y = p.y;
   }
+  for (const ArcEdge& a : r->arcs) min_x = std::min(min_x, a.cx - a.r), min_y = std::min(min_y, a.cy - a.r);
   r->ray_x[0] = min_x - 10.0 * s;
   r->ray_x[1] = min_x - 10.5 * s;
   r->ray_x[2] = min_x - 11.0 * s;
@@ -75,16 +79,18 @@ static void draw_outline(const Region& r, const Output& o) {
   put_text(o.out, "##\n");
 }
 
-// Everything but the corners: the tolerance at the scale, the ray targets,
-// the edge index, and the look-ups' marks sized for the edges.
+// Everything but the corners and arcs: the tolerance at the scale, the ray
+// targets, the edge index, and the look-ups' marks sized for the edges (for
+// one at least, as a region of arcs alone has none).
 static int finish_region(Region* region, EdgeMarks* marks, double group_scale, bool keep_inside) {
   double s = usable_scale(group_scale);
   region->tolerance = kBaseTolerance * s;
   region->keep_inside = keep_inside;
   place_ray_targets(region, s);
   place_edge_index(region);
-  marks->seen.assign(region->edges.size(), 0);
-  marks->list.assign(region->edges.size(), 0);
+  size_t room = std::max<size_t>(1, region->edges.size());
+  marks->seen.assign(room, 0);
+  marks->list.assign(room, 0);
   marks->count = 0;
   place_point_grid(region, marks);
   return kPolygonReady;
@@ -96,6 +102,7 @@ int setup_region(Region* region, EdgeMarks* marks, ClickedPolygon clicked, doubl
     return reject_polygon(con_out, clicked.count);
   }
   take_distinct_vertices(clicked, &region->corner);
+  region->arcs.clear();
   int count = static_cast<int>(region->corner.size());
   if (count < kMinVertices) return reject_polygon(con_out, count);
   region->ring_first = {0, uint32_t(count)};
@@ -107,6 +114,7 @@ int setup_region(Region* region, EdgeMarks* marks, ClickedPolygon clicked, doubl
 int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, double group_scale,
                             bool keep_inside) {
   region->corner.clear();
+  region->arcs.clear();
   region->ring_first.assign(1, 0);
   for (int r = 0; r < rings.count; r++) {
     assert(rings.first[r + 1] - rings.first[r] >= kMinVertices);
@@ -114,5 +122,23 @@ int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, 
     region->ring_first.push_back(static_cast<uint32_t>(region->corner.size()));
   }
   place_edges(region);
+  return finish_region(region, marks, group_scale, keep_inside);
+}
+
+// A circle is a ring of one arc edge and no corner.
+int setup_region_from_circle(Region* region, EdgeMarks* marks, double cx, double cy, double r, double group_scale,
+                             bool keep_inside, const Output* outline_out) {
+  assert(std::isfinite(cx) && std::isfinite(cy) && std::isfinite(r) && r > 0);
+  region->corner.clear();
+  region->ring_first.assign(1, 0);
+  region->edges.clear();
+  ArcEdge a = {};
+  a.cx = cx, a.cy = cy, a.r = r;
+  region->arcs.assign(1, a);
+  if (outline_out) {
+    double three[] = {cx, cy, r};
+    write_figure_record(*outline_out, "ci", three, 3);
+    put_text(outline_out->out, "##\n");
+  }
   return finish_region(region, marks, group_scale, keep_inside);
 }

@@ -1,0 +1,197 @@
+// The region's arc edges: where a straight segment (a line being cut, or a
+// ray of the inside test) meets one, how far a point lies from one, and
+// what lies along one within the tolerance. An arc edge is so far always a
+// whole circle, so every point of its circle belongs to it.
+#include <algorithm>
+#include <cmath>
+
+#include "region.h"
+#include "trig/trig.h"
+
+static bool is_within(const double reach[4], double x, double y) {
+  return reach[0] < x && x < reach[2] && reach[1] < y && y < reach[3];
+}
+
+static double length_of(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
+// ---- Where a segment meets a circle ----------------------------------------
+// The segment runs P(t) = P1 + t d, d = P2 - P1, and f = P1 - C is its start
+// seen from the centre. The foot of the perpendicular from C lies at t0 =
+// -(f . d) / (d . d), and the line passes at h = |f x d| / |d| from C. The
+// crossings lie at t0 -+ w with w = sqrt(r^2 - h^2) / |d|, and r^2 - h^2 is
+// taken as (r - h)(r + h), in the form (r |d| - |f x d|)(r |d| + |f x d|) /
+// |d|^2: a difference of two quantities each worked out to a few roundings,
+// never of two large squares. No slope is formed, so a line of any
+// direction (a wall a hair off vertical, a ray at any angle) is worked out
+// alike; near a tangency the two roots come together, as the geometry
+// makes them, and the merge of close points makes them one. A line that
+// passes outside the circle (r |d| < |f x d|) has none.
+//
+// Of the point at t, the coordinate the segment runs more along (x, or y
+// when steep) is P1's plus t times d's; the other is read off the segment's
+// carrier line in its slope form (a vertical segment's x is its own), as
+// every straight edge's crossing is, so that the dividing points of a line
+// lie on it alike whatever cut them.
+static int place_circle_crossings(const Segment& s, double cx, double cy, double r, double x[2], double y[2]) {
+  double dx = s.x2 - s.x1, dy = s.y2 - s.y1, fx = s.x1 - cx, fy = s.y1 - cy;
+  double dd = dx * dx + dy * dy;
+  if (!(dd > 0)) return 0;
+  double len = std::sqrt(dd);
+  double cross = std::fabs(fx * dy - fy * dx), rd = r * len;
+  if (!(rd >= cross)) return 0;
+  double t0 = -(fx * dx + fy * dy) / dd;
+  double w = std::sqrt((rd - cross) * (rd + cross)) / dd;
+  double t[2] = {t0 - w, t0 + w};
+  for (int k = 0; k < 2; k++) {
+    if (s.steep) {
+      y[k] = s.y1 + t[k] * dy;
+      x[k] = s.vertical ? s.x1 : s.slope * y[k] + s.offset;
+    } else {
+      x[k] = s.x1 + t[k] * dx;
+      y[k] = s.slope * x[k] + s.offset;
+    }
+  }
+  return 2;
+}
+
+static void append_point(CutPoints* cuts, double x, double y) {
+  check_room(cuts->count < static_cast<int>(cuts->x.size()), "cut points");
+  cuts->x[cuts->count] = x, cuts->y[cuts->count] = y;
+  cuts->count++;
+}
+
+static bool do_reaches_meet(const double a[4], const double b[4]) {
+  return std::max(a[0], b[0]) < std::min(a[2], b[2]) && std::max(a[1], b[1]) < std::min(a[3], b[3]);
+}
+
+// A crossing counts when it lies within the segment's box widened by its
+// mode's tolerance, as a straight edge's does.
+void collect_arc_edge_crossings(const Region& r, const Segment& s, CutPoints* cuts) {
+  for (const ArcEdge& a : r.arcs) {
+    if (!do_reaches_meet(a.reach[kCollect], s.reach)) continue;
+    double x[2], y[2];
+    int n = place_circle_crossings(s, a.cx, a.cy, a.r, x, y);
+    for (int k = 0; k < n; k++) {
+      if (is_within(s.reach, x[k], y[k])) append_point(cuts, x[k], y[k]);
+    }
+  }
+}
+
+// A ray from a point inside the circle to a target outside it crosses it
+// once; from outside, twice or not at all (a tangent ray gives its double
+// root twice or none): the parity is the side.
+int count_arc_edge_crossings(const Region& r, const Segment& ray) {
+  int count = 0;
+  for (const ArcEdge& a : r.arcs) {
+    if (!do_reaches_meet(a.reach[kCount], ray.reach)) continue;
+    double x[2], y[2];
+    int n = place_circle_crossings(ray, a.cx, a.cy, a.r, x, y);
+    for (int k = 0; k < n; k++) count += is_within(ray.reach, x[k], y[k]) ? 1 : 0;
+  }
+  return count;
+}
+
+// ---- What lies along an arc -------------------------------------------------
+
+double distance_to_arc_edge(const ArcEdge& a, double x, double y) {
+  return std::fabs(length_of(x - a.cx, y - a.cy) - a.r);
+}
+
+// From (x, y) to the nearest point of the segment from (ax, ay) to (bx, by).
+static double distance_to_segment(double ax, double ay, double bx, double by, double x, double y) {
+  double dx = bx - ax, dy = by - ay;
+  double len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / len2 : 0;
+  t = std::min(1.0, std::max(0.0, t));
+  return length_of(x - (ax + t * dx), y - (ay + t * dy));
+}
+
+// The distance from the centre is convex along a straight stretch, so it is
+// largest at one of the stretch's ends: the stretch lies within the
+// tolerance of the circle when both ends do and its nearest point to the
+// centre is no nearer than the radius less the tolerance.
+bool does_stretch_run_along_arcs(const Region& r, double x1, double y1, double x2, double y2) {
+  double t = r.tolerance;
+  for (const ArcEdge& a : r.arcs) {
+    if (!(distance_to_arc_edge(a, x1, y1) < t && distance_to_arc_edge(a, x2, y2) < t)) continue;
+    if (distance_to_segment(x1, y1, x2, y2, a.cx, a.cy) > a.r - t) return true;
+  }
+  return false;
+}
+
+// The points between near and far from (x, y) lie between d - far (or
+// near - d, or 0) and d + far from a centre d away.
+bool does_band_keep_off_arcs(const Region& r, double x, double y, double near, double far) {
+  double t = r.tolerance;
+  for (const ArcEdge& a : r.arcs) {
+    double d = length_of(x - a.cx, y - a.cy);
+    double lo = std::max({0.0, d - far, near - d}), hi = d + far;
+    if (!(hi < a.r - t || lo > a.r + t)) return false;
+  }
+  return true;
+}
+
+static bool is_in_triangle(clip::Point a, clip::Point b, clip::Point c, clip::Point p) {
+  int s1 = clip::orient(a, b, p), s2 = clip::orient(b, c, p), s3 = clip::orient(c, a, p);
+  return !((s1 < 0 || s2 < 0 || s3 < 0) && (s1 > 0 || s2 > 0 || s3 > 0));
+}
+
+// The hull is the union of the triangles of every three points; from a
+// centre outside it, the nearest point of the hull lies on a segment
+// between two of the points (its boundary is made of such segments, and
+// those inside it are no nearer). The farthest is one of the points.
+bool does_hull_keep_off_arcs(const Region& r, const clip::Point* p, int n) {
+  double t = r.tolerance;
+  for (const ArcEdge& a : r.arcs) {
+    clip::Point c = {a.cx, a.cy};
+    double far = 0, near = HUGE_VAL;
+    bool holds = false;
+    for (int i = 0; i < n; i++) {
+      far = std::max(far, length_of(p[i].x - c.x, p[i].y - c.y));
+      for (int j = i + 1; j < n; j++) {
+        near = std::min(near, distance_to_segment(p[i].x, p[i].y, p[j].x, p[j].y, c.x, c.y));
+        for (int k = j + 1; k < n; k++) holds = holds || is_in_triangle(p[i], p[j], p[k], c);
+      }
+    }
+    if (holds) near = 0;
+    if (!(far < a.r - t || near > a.r + t)) return false;
+  }
+  return true;
+}
+
+static double angle_of(double dx, double dy) {
+  double a = (portable_atan2(dy, dx) * 180) / kPi;
+  return a < 0 ? a + 360 : a;
+}
+
+static bool is_between(double angle, double a, double b) {
+  for (double turn : {-360.0, 0.0, 360.0, 720.0}) {
+    if (a <= angle + turn && angle + turn <= b) return true;
+  }
+  return false;
+}
+
+// Seen from the arc edge's centre E, the point of the arc (centre C, radius
+// rho) at angle alpha lies at a distance that is d + rho at theta, the
+// direction from E to C (d = |C - E|), |d - rho| opposite it, and monotone
+// between: over [a, b] it is extreme at the ends and at theta or theta +
+// 180 where they lie on the arc. A concentric arc keeps one distance.
+bool does_arc_run_along_arcs(const Region& r, double cx, double cy, double radius, double a, double b) {
+  double t = r.tolerance;
+  double ends[2][2];
+  for (int k = 0; k < 2; k++) {
+    double sin_a, cos_a;
+    portable_sin_cos((kPi * (k == 0 ? a : b)) / 180, &sin_a, &cos_a);
+    ends[k][0] = cx + radius * cos_a, ends[k][1] = cy + radius * sin_a;
+  }
+  for (const ArcEdge& e : r.arcs) {
+    if (!(distance_to_arc_edge(e, ends[0][0], ends[0][1]) < t && distance_to_arc_edge(e, ends[1][0], ends[1][1]) < t)) continue;
+    double vx = cx - e.cx, vy = cy - e.cy, d = length_of(vx, vy);
+    double theta = angle_of(vx, vy);
+    bool ok = true;
+    if (d > 0 && is_between(theta, a, b)) ok = ok && std::fabs(d + radius - e.r) < t;
+    if (d > 0 && is_between(theta < 180 ? theta + 180 : theta - 180, a, b)) ok = ok && std::fabs(std::fabs(d - radius) - e.r) < t;
+    if (ok) return true;
+  }
+  return false;
+}
