@@ -70,6 +70,14 @@ BAT_RUNS = [
      "but for the column, and the outline's own lines stay as they came"),
     ("ZCLKEEP.BAT", "/r99", "drawn.case",
      "-o: the same room keeps what lies between its walls and the column"),
+    # The picked circle is the region; the exempt pair given applies to no figure there.
+    ("ZCCIRC.BAT", "", "circle.case",
+     "lines: cut at the circle, level, upright, slanting and steep, one from the centre; inside erased, "
+     "outside and tangent kept whole"),
+    ("ZCCIRC.BAT", "/e25", "circle.case",
+     "lines: cut at the circle, level, upright, slanting and steep, one from the centre; inside erased, "
+     "outside and tangent kept whole"),
+    ("ZCCKEEP.BAT", "", "circle.case", "lines, -o: the pieces inside stay; the line outside and the tangent one go"),
 ]
 
 # (BAT, case file, golden case): a run that fails, and its message.

@@ -77,16 +77,18 @@ void collect_arc_edge_crossings(const Region& r, const Segment& s, CutPoints* cu
   }
 }
 
-// A ray from a point inside the circle to a target outside it crosses it
-// once; from outside, twice or not at all (a tangent ray gives its double
-// root twice or none): the parity is the side.
+// A ray from a point inside a whole circle to a target outside it crosses
+// the circle once; from outside, twice or not at all: its share of the
+// count's parity is the side of the ray's start, which is asked of the
+// circle itself (the squared distance from the centre against the squared
+// radius) rather than of crossings worked out near the start, where a point
+// a hair outside would count the crossing just behind it as the straight
+// edges' count tolerance lets them.
 int count_arc_edge_crossings(const Region& r, const Segment& ray) {
   int count = 0;
   for (const ArcEdge& a : r.arcs) {
-    if (!do_reaches_meet(a.reach[kCount], ray.reach)) continue;
-    double x[2], y[2];
-    int n = place_circle_crossings(ray, a.cx, a.cy, a.r, x, y);
-    for (int k = 0; k < n; k++) count += is_within(ray.reach, x[k], y[k]) ? 1 : 0;
+    double dx = ray.x1 - a.cx, dy = ray.y1 - a.cy;
+    count += dx * dx + dy * dy < a.r * a.r ? 1 : 0;
   }
   return count;
 }

@@ -269,8 +269,8 @@ bool does_stretch_run_along_outline(const Region& region, double x1, double y1, 
 // Where the arc edges meet the segment being cut, arc by arc, appended to
 // cuts; at most kCutPointsPerEdge an arc.
 void collect_arc_edge_crossings(const Region& region, const Segment& s, CutPoints* cuts);
-// How many crossings of the ray (a count-mode segment) with the arc edges
-// count.
+// The arc edges' share of the crossings a ray (a count-mode segment from the
+// probe point) counts: only its parity matters.
 int count_arc_edge_crossings(const Region& region, const Segment& ray);
 // From (x, y) to the nearest point of the arc edge, drawing units.
 double distance_to_arc_edge(const ArcEdge& a, double x, double y);
