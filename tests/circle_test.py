@@ -12,8 +12,10 @@ arithmetic (the program works in doubles and writes 15 digits):
   farther than the radius and the tolerance (sqrt(2) tolerances for a
   piece that ends at an end of its line, into which a crossing closer than
   the tolerance in x and in y merges);
-- the arcs of a circle or arc tile its range in the same way, end at its
-  range's ends or where it crosses the circle, and keep to their run's side;
+- the arcs of a circle or arc, an ellipse or elliptical arc, tile its range
+  in the same way, end at its range's ends or where it crosses the circle,
+  and keep to their run's side (exactly for a circle, at 200 points along
+  an elliptical arc);
 - each point comes back from exactly one run, the one of its side, or from
   both when it lies within the tolerance of the circle; a text from at least
   one run, from both only when one of its points lies on the circle.
@@ -23,7 +25,9 @@ a square of 10^6, the figures turned by a random angle about the centre:
 lines tangent to the circle within a fraction of the tolerance on either
 side, lines crossing it near its top and bottom (nearly level there) and its
 sides (nearly upright), chords, lines from the circle's points, circles
-crossing it, touching it from inside and outside, and along it.
+crossing it, touching it from inside and outside, and along it, ellipses
+crossing it, touching it at a vertex, and osculating it at a vertex (the
+circle of curvature there).
 
 Usage: circle_test.py [--wine] PROGRAM [FILES | --seeds N,N,...]
 """
@@ -67,7 +71,7 @@ def make_file(seed):
         figures.append(" %s %s %s %s" % (g15(p[0]), g15(p[1]), g15(q[0]), g15(q[1])))
 
     for _ in range(40):
-        kind = rng.randrange(9)
+        kind = rng.randrange(10)
         if kind == 0:   # tangent at the top or bottom, within a few tolerances, nearly level
             v = rng.choice([-1, 1]) * (r + rng.uniform(-3, 3) * tol)
             tilt = rng.choice([0, 1e-12, 1e-9, 1e-6]) * rng.uniform(-1, 1)
@@ -114,6 +118,24 @@ def make_file(seed):
             p = at(rho * math.cos(a), rho * math.sin(a))
             figures.append('ch %s %s %s %s "t' % (g15(p[0]), g15(p[1]), g15(rng.uniform(-1, 1) * r / 2),
                                                 g15(rng.uniform(-1, 1) * r / 2)))
+        elif kind == 8:   # an ellipse crossing it, touching it at a vertex, or osculating it there
+            a = rng.uniform(0.2, 2) * r
+            f = rng.choice([rng.uniform(0.2, 0.95), rng.uniform(1.05, 3)])
+            tilt = rng.uniform(0, 360)
+            dirn = rng.uniform(0, 2 * math.pi)
+            shape = rng.randrange(3)
+            if shape == 1:   # a vertex on the circle, within a few tolerances
+                e = r - a + rng.uniform(-2, 2) * tol
+            elif shape == 2:   # the vertex's circle of curvature is the circle
+                a = r * rng.uniform(1.2, 3)
+                f = math.sqrt(r / a)
+                e = r - a
+            else:
+                e = rng.uniform(0, 1.5) * r
+            p = at(e * math.cos(dirn), e * math.sin(dirn))
+            tilt = math.degrees(dirn + turn) if shape else tilt
+            ends = "0 360" if rng.random() < 0.5 else "%s %s" % (g15(rng.uniform(0, 360)), g15(rng.uniform(0, 360)))
+            figures.append("ci %s %s %s %s %s %s" % (g15(p[0]), g15(p[1]), g15(a), ends, g15(f), g15(tilt)))
         else:   # a line with one end on the circle
             a = rng.uniform(0, 2 * math.pi)
             line(at(r * math.cos(a), r * math.sin(a)), at(rng.uniform(-2, 2) * r, rng.uniform(-2, 2) * r))
@@ -212,23 +234,42 @@ def arc_extremes(cx, cy, rho, a, b, c):
 
 def arc_problem(src, outs, circle):
     cx, cy, rho = src[0], src[1], src[2]
+    f = src[5] if len(src) == 7 else 1.0
+    tilt = math.radians(src[6]) if f != 1 else 0.0
     start, end = property_test.arc_range(src)
     length = property_test.arc_length(start, end)
     slack_deg = math.degrees(circle.slack / rho) + 1e-9
     merge = math.degrees(circle.tol / rho) + slack_deg   # the angular merge of close cuts
+
+    def point(t):
+        u, w = rho * math.cos(math.radians(t)), rho * f * math.sin(math.radians(t))
+        return cx + u * math.cos(tilt) - w * math.sin(tilt), cy + u * math.sin(tilt) + w * math.cos(tilt)
+
+    def extremes(a, b):   # exact for a circle; for an ellipse at 200 points and the ends
+        if f == 1:
+            return arc_extremes(cx, cy, rho, a, b, circle.c)
+        ds = [distance(point(a + (b - a) * k / 200), circle.c) for k in range(201)]
+        return min(ds), max(ds)
+
+    def is_range_end(t):
+        return min(abs((t - start + 180) % 360 - 180), abs((t - end + 180) % 360 - 180)) <= merge
+
     spans = []
     for run, pieces in enumerate(outs):
         for p in pieces:
-            if p[:3] != src[:3]:
-                return "piece %r of another circle" % (p,)
+            if p[:3] != src[:3] or (f != 1 and p[5:] != src[5:]):
+                return "piece %r of another figure" % (p,)
             a, b = (p[3], p[4]) if len(p) == 7 else (0.0, 360.0)
+            for t in ((a, b) if (a, b) != (0.0, 360.0) else ()):
+                if not is_range_end(t) and abs(distance(point(t), circle.c) - circle.r) > circle.slack:
+                    return "arc end %r at %g neither an end of the range nor on the circle" % (p, t)
             lo = (a - start) % 360
             if lo > length - 1e-9 and lo > 360 - 1e-9:
                 lo -= 360
             span = property_test.arc_length(a, b) if (a, b) != (0.0, 360.0) else 360.0
             if a == b:
                 span = 360.0
-            near, far = arc_extremes(cx, cy, rho, lo + start, lo + start + span, circle.c)
+            near, far = extremes(lo + start, lo + start + span)
             if run == 0 and near < circle.r - circle.tol - circle.slack:
                 return "arc %r of the erasing run reaches inside the circle" % (p,)
             if run == 1 and far > circle.r + circle.tol + circle.slack:
@@ -241,7 +282,7 @@ def arc_problem(src, outs, circle):
         if t0 > position + merge:
             return "the arc from %g to %g comes back from neither run" % (position + start, t0 + start)
         if t0 < position - merge:
-            near, far = arc_extremes(cx, cy, rho, t0 + start, min(t1, position) + start, circle.c)
+            near, far = extremes(t0 + start, min(t1, position) + start)
             if not (near > circle.r - circle.tol - circle.slack and far < circle.r + circle.tol + circle.slack):
                 return "both runs keep the arc from %g to %g, off the circle" % (t0 + start, position + start)
         position = max(position, t1)

@@ -205,6 +205,163 @@ static void intersect_arc_edges(const Region& r, const Seen& v, ArcCut* cut) {
   }
 }
 
+// ---- An ellipse against arc edges ------------------------------------------
+// In the ellipse's own frame, turned by its tilt but not squashed, its point
+// at parameter angle p is (a cos p, b sin p), a its radius and b that times
+// its flatness, and an arc edge's circle is centred at (u, v) with radius R.
+// The crossings are the roots of
+//   g(p) = (a cos p - u)^2 + (b sin p - v)^2 - R^2,
+// a trigonometric polynomial of degree 2 (a quartic in tan(p / 2) or in
+// e^ip), with up to four roots, two of them coming together where the
+// ellipse touches the circle. They are isolated by bracketing with bounds
+// that cannot pass over a root: on an interval of width w about m, g lies
+// within |g'(m)| w / 2 + M2 w^2 / 8 of g(m), M2 a bound on |g''| over the
+// whole turn, so an interval where |g(m)| exceeds that (and the rounding of
+// g) holds no root and is passed over; where |g'(m)| exceeds M2 w / 2, g is
+// monotone and holds at most one root, found by bisection when g changes
+// sign between the ends; any other interval is halved. So near a tangency
+// the halving goes on until the two roots stand apart, each with its sign
+// change, or until the interval is narrower than kFinestEllipseSplit
+// radians, where two roots would be one cut after the angular merge and an
+// interval without a sign change is a touch that leaves the ellipse on one
+// side, or until it lies wholly within the rounding of g of the circle
+// (where the ellipse osculates the circle, g is flat over a stretch far
+// wider than that), where only the signs at the ends of such a stretch
+// tell. No root is lost to a step that is too coarse, and none to the
+// conditioning of a quartic's coefficients. Roots of one edge closer than
+// the angular tolerance merge as they are found, as the ordered cuts would
+// merge them; an ellipse that would give more than kEllipseRootsPerArc of
+// them at one arc edge (none can, but the table is sized by it) is written
+// back whole.
+constexpr double kFinestEllipseSplit = 1e-12;   // radians
+constexpr int kEllipseSplitLevels = 64;         // 2 pi halved this often is far below kFinestEllipseSplit
+constexpr double kEllipseRounding = 1e-13;      // of the squares' sizes: far above g's rounding
+constexpr int kBisections = 80;
+
+struct EllipseAndCircle {
+  double a, b, u, v, big_r;
+  double m2;         // a bound on |g''| over the whole turn
+  double rounding;   // a bound on the rounding of g and of g'
+};
+
+static void g_and_slope(const EllipseAndCircle& e, double p, double* g, double* slope) {
+  double s, c;
+  portable_sin_cos(p, &s, &c);
+  double dx = e.a * c - e.u, dy = e.b * s - e.v;
+  *g = (dx * dx + dy * dy) - e.big_r * e.big_r;
+  *slope = 2 * (dy * (e.b * c) - dx * (e.a * s));
+}
+
+static bool is_below(const EllipseAndCircle& e, double p) {
+  double g, slope;
+  g_and_slope(e, p, &g, &slope);
+  return g < 0;
+}
+
+// The root between lo and hi, where g changes sign.
+static double bisect_root(const EllipseAndCircle& e, double lo, double hi) {
+  bool lo_below = is_below(e, lo);
+  for (int k = 0; k < kBisections; k++) {
+    double m = (lo + hi) / 2;
+    if (!(lo < m && m < hi)) break;
+    if (is_below(e, m) == lo_below) lo = m;
+    else hi = m;
+  }
+  return (lo + hi) / 2;
+}
+
+// The roots of one edge so far: how many were kept, the last one (degrees),
+// and the angular tolerance they merge at.
+struct Roots {
+  int count;
+  double last, tol2;
+};
+
+static void accept_ellipse_root(const Seen& v, double p, uint32_t edge, Roots* roots, ArcCut* cut) {
+  double angle = (p * 180) / kPi;
+  if (angle >= 360) angle -= 360;
+  if (!(angle >= 0) || !is_angle_on_arc(angle, v.start, v.end)) return;
+  double d = angle - roots->last;
+  if (roots->count > 0 && d * d < roots->tol2) return;
+  if (++roots->count > kEllipseRootsPerArc) {
+    cut->runs_along = true;
+    return;
+  }
+  roots->last = angle;
+  check_room(cut->count < static_cast<int>(cut->angle.size()), "cut angles");
+  cut->angle[cut->count] = angle == 0 ? 0.0 : angle;
+  cut->from_edge[cut->count] = edge;
+  cut->count++;
+}
+
+// Neighbouring intervals that lie wholly within the rounding of g of the
+// circle make one flat run, whose signs inside are the rounding's: it holds
+// one crossing when the signs at its two ends differ, and none when they
+// agree.
+struct FlatRun {
+  bool open;
+  double lo, hi;   // radians
+};
+
+static void close_flat_run(const EllipseAndCircle& e, const Seen& v, uint32_t edge, FlatRun* run, Roots* roots,
+                           ArcCut* cut) {
+  if (run->open && is_below(e, run->lo) != is_below(e, run->hi)) {
+    accept_ellipse_root(v, bisect_root(e, run->lo, run->hi), edge, roots, cut);
+  }
+  run->open = false;
+}
+
+// The intervals still to be looked at stand on a stack, the left half
+// looked at first, so the intervals that are not halved come in ascending
+// order, and so do the roots.
+static void find_ellipse_roots(const EllipseAndCircle& e, const Seen& v, uint32_t edge, Roots* roots, ArcCut* cut) {
+  struct Span { double lo, hi; int level; };
+  Span stack[kEllipseSplitLevels + 2];
+  int top = 0;
+  stack[top++] = {0, 2 * kPi, 0};
+  FlatRun run = {false, 0, 0};
+  while (top > 0) {
+    Span s = stack[--top];
+    double w = s.hi - s.lo, m = (s.lo + s.hi) / 2, g, slope;
+    g_and_slope(e, m, &g, &slope);
+    double spread = std::fabs(slope) * (w / 2) + e.m2 * (w * w) / 8;
+    bool flat = std::fabs(g) + spread <= 2 * e.rounding;
+    if (flat) {
+      if (!(run.open && run.hi == s.lo)) close_flat_run(e, v, edge, &run, roots, cut), run = {true, s.lo, s.hi};
+      run.hi = s.hi;
+      continue;
+    }
+    bool none = std::fabs(g) > spread + e.rounding;
+    bool monotone = std::fabs(slope) > e.m2 * (w / 2) + e.rounding;
+    if (none || monotone || s.level >= kEllipseSplitLevels || w < kFinestEllipseSplit) {
+      close_flat_run(e, v, edge, &run, roots, cut);
+      if (!none && is_below(e, s.lo) != is_below(e, s.hi)) {
+        accept_ellipse_root(v, bisect_root(e, s.lo, s.hi), edge, roots, cut);
+      }
+      continue;
+    }
+    stack[top++] = {m, s.hi, s.level + 1};
+    stack[top++] = {s.lo, m, s.level + 1};
+  }
+  close_flat_run(e, v, edge, &run, roots, cut);
+}
+
+static void intersect_ellipse_arc_edges(const Region& r, const ArcRecord& arc, const Seen& v, ArcCut* cut) {
+  for (uint32_t k = 0; k < r.arcs.size(); k++) {
+    const ArcEdge& edge = r.arcs[k];
+    double dx = edge.cx - arc.cx, dy = edge.cy - arc.cy;
+    EllipseAndCircle e;
+    e.a = arc.r, e.b = arc.r * arc.flatness, e.big_r = edge.r;
+    e.u = dx * cut->tilt_cos + dy * cut->tilt_sin;
+    e.v = dy * cut->tilt_cos - dx * cut->tilt_sin;
+    double au = e.a + std::fabs(e.u), bv = e.b + std::fabs(e.v);
+    e.m2 = 2 * ((e.a * e.a + e.b * e.b) + (au * e.a + bv * e.b));
+    e.rounding = kEllipseRounding * ((au * au + bv * bv) + e.big_r * e.big_r);
+    Roots roots = {0, 0, angular_tolerance2(r.tolerance, arc.r)};
+    find_ellipse_roots(e, v, static_cast<uint32_t>(r.edges.size() + k), &roots, cut);
+  }
+}
+
 // A region of a few edges is seen whole, every corner in an ellipse's
 // frame; one of many only about the figure, each gathered edge's corners
 // placed in the frame as they are needed.
@@ -223,6 +380,7 @@ void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMa
     if (may_meet_circle(v, k, slack)) intersect_arc_edge(v, k, cut);
   }
   if (!ellipse) intersect_arc_edges(r, v, cut);
+  else intersect_ellipse_arc_edges(r, arc, v, cut);
   order_by_edge(cut, first);
 }
 

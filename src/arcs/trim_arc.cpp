@@ -31,7 +31,7 @@ static double reduce_end(double a) {
 }
 
 void size_arc_cut(ArcCut* cut, const Region& region) {
-  size_t slots = 4 + kCutPointsPerEdge * (region.edges.size() + region.arcs.size());
+  size_t slots = 4 + kCutPointsPerEdge * region.edges.size() + kEllipseRootsPerArc * region.arcs.size();
   cut->angle.assign(slots, 0), cut->piece_start.assign(slots, 0), cut->piece_end.assign(slots, 0);
   cut->from_edge.assign(slots, 0);
   cut->frame.assign(region.corner.size(), clip::Point{0, 0});
@@ -85,6 +85,24 @@ static bool is_quick_probe_enough(const Region& r, const ArcRecord& arc) {
   return arc.r * std::max(1.0, arc.flatness) * kQuickProbeShare < r.located.margin;
 }
 
+// A piece between two cuts lies on one side, but its middle may lie on the
+// outline where it only touches an arc edge (an ellipse inside a circle,
+// touching it at the ends of its axis): the side is then asked of a point
+// a quarter or an eighth of the way along from either end that is off the
+// outline, or of the middle when there is none. Only a region with arc
+// edges asks.
+static int side_off_outline(const Region& r, const ArcRecord& arc, const ArcCut& cut, double a, double b,
+                            EdgeMarks* marks, double mid_x, double mid_y) {
+  double span = a < b ? b - a : (b - a) + 360;
+  for (double share : {0.25, 0.75, 0.125, 0.875}) {
+    double angle = a + span * share, x, y;
+    if (angle > 360) angle -= 360;
+    place_probe(arc, cut, angle, false, &x, &y);
+    if (!is_on_outline(r, x, y, marks)) return is_point_inside(r, x, y, marks);
+  }
+  return is_point_inside(r, mid_x, mid_y, marks);
+}
+
 // An arc through 0 degrees is the piece from its last angle round to its
 // first; so is a piece whose two angles are equal.
 static int is_arc_piece_inside(const Region& r, const ArcRecord& arc, const ArcCut& cut, int k, EdgeMarks* marks) {
@@ -104,6 +122,7 @@ static int is_arc_piece_inside(const Region& r, const ArcRecord& arc, const ArcC
     if (known != kCellMixed) return known == kCellInside ? 1 : 0;
   }
   place_probe(arc, cut, mid, false, &x, &y);
+  if (!r.arcs.empty() && is_on_outline(r, x, y, marks)) return side_off_outline(r, arc, cut, a, b, marks, x, y);
   return is_point_inside(r, x, y, marks);
 }
 
@@ -195,18 +214,6 @@ static int keep_arcs(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMar
   return count;
 }
 
-// An ellipse on a region with arc edges is not cut at them: it goes or
-// stays whole, by the side of a point of it, when it keeps farther than the
-// tolerance from every arc edge (its points lie between r min(1, f) and r
-// max(1, f) from its centre) and the region has no straight edge; else it
-// is written back, in both modes.
-static int judge_ellipse_whole(const Region& r, const ArcRecord& arc, const ArcCut& cut, EdgeMarks* marks) {
-  double near = arc.r * std::min(1.0, arc.flatness), far = arc.r * std::max(1.0, arc.flatness);
-  if (!r.edges.empty() || !does_band_keep_off_arcs(r, arc.cx, arc.cy, near, far)) return kPassedBack;
-  double x, y;
-  place_probe(arc, cut, cut.start0, false, &x, &y);
-  return is_on_kept_side(r, is_point_inside(r, x, y, marks)) ? kPassedBack : kErased;
-}
 
 // On a full circle the pieces that end at 360 and start at 0 are one arc.
 static int join_at_zero(ArcCut* cut, int count) {
@@ -249,9 +256,10 @@ int trim_arc(const Region& r, ArcRecord arc, const Output& o, ArcCut* cut, EdgeM
   if (!(arc.r > 0)) return kPassedBack;
   if (is_ellipse(arc)) sin_cos_of_degrees(arc.tilt, &cut->tilt_sin, &cut->tilt_cos);
   set_arc_range(&arc, cut);
-  if (is_ellipse(arc) && !r.arcs.empty()) return judge_ellipse_whole(r, arc, *cut, marks);
   cut->count = 3;
+  cut->runs_along = false;
   collect_arc_cuts(r, arc, cut, marks);
+  if (cut->runs_along) return kPassedBack;
   order_arc_cuts(r, arc, cut);
   int count = join_at_zero(cut, keep_arcs(r, arc, cut, marks));
   for (int i = 1; i <= count; i++) {
