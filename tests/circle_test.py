@@ -16,6 +16,10 @@ arithmetic (the program works in doubles and writes 15 digits):
   in the same way, end at its range's ends or where it crosses the circle,
   and keep to their run's side (exactly for a circle, at 200 points along
   an elliptical arc);
+- the pieces of a filled triangle or quadrilateral tile it as the halves
+  test checks over a clicked polygon (against the polygon of the circle
+  that the program cuts fills at), and keep to their run's side within
+  twice the tolerance;
 - each point comes back from exactly one run, the one of its side, or from
   both when it lies within the tolerance of the circle; a text from at least
   one run, from both only when one of its points lies on the circle.
@@ -27,7 +31,7 @@ side, lines crossing it near its top and bottom (nearly level there) and its
 sides (nearly upright), chords, lines from the circle's points, circles
 crossing it, touching it from inside and outside, and along it, ellipses
 crossing it, touching it at a vertex, and osculating it at a vertex (the
-circle of curvature there).
+circle of curvature there), small fills across it.
 
 Usage: circle_test.py [--wine] PROGRAM [FILES | --seeds N,N,...]
 """
@@ -71,7 +75,7 @@ def make_file(seed):
         figures.append(" %s %s %s %s" % (g15(p[0]), g15(p[1]), g15(q[0]), g15(q[1])))
 
     for _ in range(40):
-        kind = rng.randrange(10)
+        kind = rng.randrange(11)
         if kind == 0:   # tangent at the top or bottom, within a few tolerances, nearly level
             v = rng.choice([-1, 1]) * (r + rng.uniform(-3, 3) * tol)
             tilt = rng.choice([0, 1e-12, 1e-9, 1e-6]) * rng.uniform(-1, 1)
@@ -136,6 +140,17 @@ def make_file(seed):
             tilt = math.degrees(dirn + turn) if shape else tilt
             ends = "0 360" if rng.random() < 0.5 else "%s %s" % (g15(rng.uniform(0, 360)), g15(rng.uniform(0, 360)))
             figures.append("ci %s %s %s %s %s %s" % (g15(p[0]), g15(p[1]), g15(a), ends, g15(f), g15(tilt)))
+        elif kind == 9:   # a filled triangle or quadrilateral across or near the circle
+            a = rng.uniform(0, 2 * math.pi)
+            rho = rng.choice([r, r, rng.uniform(0, 2) * r])
+            # small beside the circle: each of its pieces' triangles is
+            # checked against every other
+            size = r * rng.choice([0.002, 0.01, 0.05 if r < 100 else 0.002])
+            corners = []
+            for k in range(rng.choice([3, 4])):
+                t = a + (k + rng.uniform(-0.3, 0.3)) * 2 * math.pi / 4
+                corners.append(at(rho * math.cos(a) + size * math.cos(t), rho * math.sin(a) + size * math.sin(t)))
+            figures.append("sl " + " ".join(g15(c) for p in corners for c in p))
         else:   # a line with one end on the circle
             a = rng.uniform(0, 2 * math.pi)
             line(at(r * math.cos(a), r * math.sin(a)), at(rng.uniform(-2, 2) * r, rng.uniform(-2, 2) * r))
@@ -310,8 +325,47 @@ def point_problem(points, outs, circle, is_text):
     return None
 
 
+def polygon_of_circle(circle):
+    """The polygon the program cuts fills at: 8 ceil(2 pi / sqrt(8 (tol / 4)
+    / R) / 8) corners on the circle, the first at angle 0."""
+    cx, cy, r = circle.c[0], circle.c[1], circle.r
+    n = 8 * max(1, math.ceil(2 * math.pi / math.sqrt(8 * (circle.tol / 4) / r) / 8))
+    points = [(cx + r * math.cos(2 * math.pi * k / n), cy + r * math.sin(2 * math.pi * k / n)) for k in range(n)]
+    return n, list(zip(points, points[1:] + points[:1]))
+
+
+def solid_side_problem(outs, circle, corners):
+    """Every piece of the erasing run lies outside the polygon, every piece of
+    the keeping run inside the circle, within twice the tolerance: the cut
+    snaps the fill and the polygon's edges near it together within the
+    tolerance, and the polygon's corners on a run that is straight within it
+    (many chords of a large circle) are no corners to it."""
+    inner = circle.r * math.cos(math.pi / corners) - 2 * circle.tol - circle.slack
+    for run, pieces in enumerate(outs):
+        for p in pieces:
+            ring = property_test.corners_of(p)
+            if run == 1 and max(distance(q, circle.c) for q in ring) > circle.r + 2 * circle.tol + circle.slack:
+                return "fill piece %r of the keeping run reaches outside the circle" % (ring,)
+            if run == 0:
+                holds = property_test.is_convex(ring) and all(
+                    property_test.cross(a, b, circle.c) >= 0 for a, b in zip(ring, ring[1:] + ring[:1])) or all(
+                    property_test.cross(a, b, circle.c) <= 0 for a, b in zip(ring, ring[1:] + ring[:1]))
+                near = 0 if holds else min(circle.near_distance(a, b) for a, b in zip(ring, ring[1:] + ring[:1]))
+                if near < inner:
+                    return "fill piece %r of the erasing run reaches inside the circle" % (ring,)
+    return None
+
+
 def figure_problem(source, outs, circle):
     kind, v = property_test.kind_and_numbers(source)
+    if kind == "sl":
+        corners, edges = circle.polygon
+        why = property_test.solid_problem(source, outs, circle.tol, lambda: True, edges)
+        if why:
+            return why
+        whole = [out.count(source) for out in outs]
+        return solid_side_problem([[property_test.kind_and_numbers(p)[1] for p in out if p != source or whole != [1, 1]]
+                                   for out in outs], circle, corners)
     pieces = [[property_test.kind_and_numbers(p)[1] for p in run] for run in outs]
     if kind == "line":
         return line_problem(v, pieces, circle)
@@ -341,6 +395,7 @@ def main():
         tol = property_test.base_tolerance() * property_test.scale_of(text)
         size = max(abs(cx), abs(cy)) + 4 * r
         circle = Circle(cx, cy, r, tol, size)
+        circle.polygon = polygon_of_circle(circle)
         sources = property_test.tagged_records(text)
         erased, kept = (property_test.run(program, data, ["-k"], folder),
                         property_test.run(program, data, ["-k", "-o"], folder))

@@ -3,6 +3,7 @@
 // judged whole by the disc that holds them.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "clip/clip.h"
@@ -18,6 +19,7 @@ constexpr int kRoundSolidNumbers = 8;   // x, y, r, flatness, tilt, start, sweep
 // near it, marked, as written; the solid and those edges snapped together;
 // the two parts of the cut, inside and outside; the places along an edge
 // where the region's corners fall.
+struct ArcFills;
 struct FillCut {
   bool sized;             // size_fill_cut has run
   clip::Workspace work;   // the cuts' tables
@@ -32,7 +34,27 @@ struct FillCut {
   clip::Snapped snapped;
   clip::Pieces inside, outside;
   std::vector<double> along_cuts;
+  std::unique_ptr<ArcFills> arcs;     // on a region with arc edges: the polygon fills are cut at
 };
+
+// Fills on a region of a whole circle are cut at a polygon that stands for
+// it: the circle's points at equal angles, so many that every chord stays
+// within a quarter of the tolerance of the circle (kArcChordShare), made
+// once, at the first fill that meets the circle. The part's side along the
+// circle is a fan of those chords. A circle that would need more than
+// kMostArcPolygonCorners corners is not cut at: its fills are judged whole.
+constexpr double kArcChordShare = 4.0;
+constexpr int kMostArcPolygonCorners = 1 << 17;
+struct ArcFills {
+  bool ready;        // the polygon is made
+  Region polygon;    // the stand-in region, with the circle's tolerance and kept side
+  EdgeMarks marks;   // its look-ups'
+  FillCut cut;       // its cuts' work
+};
+
+// The solid cut on a region with arc edges; an Outcome, as trim_solid.
+int trim_solid_at_arcs(const Region& region, const double* corners, int count, const Output& o, FillCut* cut,
+                       EdgeMarks* marks);
 
 // Makes the cuts' work ready for the region: once a run, when the first
 // solid is cut (a drawing without fills over a long outline never pays

@@ -346,19 +346,10 @@ static bool snap_near_edges(const Region& r, const clip::Point* s, int n, FillCu
   return true;
 }
 
-// A region with arc edges does not cut fills yet: a solid goes or stays
-// whole by the side of its first corner when its hull keeps farther than
-// the tolerance from every arc edge and the region has no straight edge;
-// else it is written back, in both modes.
-static int judge_on_arcs(const Region& r, const clip::Point* s, int n, EdgeMarks* marks) {
-  if (!r.edges.empty() || !does_hull_keep_off_arcs(r, s, n)) return kPassedBack;
-  return place_whole(r, is_point_inside(r, s[0].x, s[0].y, marks));
-}
-
 int trim_solid(const Region& r, const double* corners, int count, const Output& o, FillCut* f, EdgeMarks* marks) {
   clip::Point given[clip::kMostSolidCorners] = {}, s[clip::kMostSolidCorners] = {};
   for (int k = 0; k < count; k++) given[k] = {corners[2 * k], corners[2 * k + 1]};
-  if (!r.arcs.empty()) return judge_on_arcs(r, given, count, marks);
+  if (!r.arcs.empty()) return trim_solid_at_arcs(r, corners, count, o, f, marks);
   if (is_far_from_polygon(r, given, count)) return place_whole(r, 0);
   if (!f->sized) size_fill_cut(f, r, marks);
   int n = take_corners(corners, count, s);
