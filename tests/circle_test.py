@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""The two halves of one cut at a picked circle ("-k"): on generated files the
+"""The two halves of one cut at a picked circle or ellipse ("-k"): on generated files the
 run that erases the inside of the circle and the run with "-o" that keeps it
 together give back exactly the figures of the input, and each piece is
 checked against an independent computation of the circle in exact decimal
-arithmetic (the program works in doubles and writes 15 digits):
+arithmetic, or of the ellipse by a search of its own (the program works in
+doubles and writes 15 digits):
 
 - the pieces of a line from the two runs tile it, overlapping only where both
   lie within the tolerance of the circle; a piece ends at one of the line's
@@ -24,8 +25,9 @@ arithmetic (the program works in doubles and writes 15 digits):
   both when it lies within the tolerance of the circle; a text from at least
   one run, from both only when one of its points lies on the circle.
 
-The drawings are made about circles of radii from 0.5 to 50000 anywhere in
-a square of 10^6, the figures turned by a random angle about the centre:
+The drawings are made about circles (and, in a third of the files,
+ellipses of flatness 0.3 to 3) of radii from 0.5 to 50000 anywhere in a
+square of 10^6, the figures turned by a random angle about the centre:
 lines tangent to the circle within a fraction of the tolerance on either
 side, lines crossing it near its top and bottom (nearly level there) and its
 sides (nearly upright), chords, lines from the circle's points, circles
@@ -65,6 +67,10 @@ def make_file(seed):
     cx, cy = rng.uniform(-5e5, 5e5) * rng.choice([0, 1e-6, 1]), rng.uniform(-5e5, 5e5) * rng.choice([0, 1e-6, 1])
     r = rng.choice([0.5, 3, 40, 700, 50000]) * rng.uniform(0.5, 2)
     turn = rng.uniform(0, 2 * math.pi)
+    # A third of the files pick an ellipse, its axis along the turn: its
+    # radius across is rv.
+    flat = 1.0 if seed % 3 else rng.choice([0.3, 0.7, 1.5, 3]) * rng.uniform(0.9, 1.1)
+    rv = r * flat
     figures = []
 
     def at(u, v):   # a point in the circle's frame, turned
@@ -77,7 +83,7 @@ def make_file(seed):
     for _ in range(40):
         kind = rng.randrange(11)
         if kind == 0:   # tangent at the top or bottom, within a few tolerances, nearly level
-            v = rng.choice([-1, 1]) * (r + rng.uniform(-3, 3) * tol)
+            v = rng.choice([-1, 1]) * (rv + rng.uniform(-3, 3) * tol)
             tilt = rng.choice([0, 1e-12, 1e-9, 1e-6]) * rng.uniform(-1, 1)
             w = r * rng.uniform(0.2, 3)
             line(at(-w, v - tilt * w), at(w, v + tilt * w))
@@ -87,12 +93,12 @@ def make_file(seed):
             w = r * rng.uniform(0.2, 3)
             line(at(u - tilt * w, -w), at(u + tilt * w, w))
         elif kind == 2:   # across, near the top or bottom
-            v = rng.choice([-1, 1]) * r * rng.uniform(0.9, 0.999999)
+            v = rng.choice([-1, 1]) * rv * rng.uniform(0.9, 0.999999)
             line(at(-2 * r, v + rng.uniform(-1, 1) * 1e-3 * r), at(2 * r, v))
         elif kind == 3:   # a chord through two points of the circle, extended or not
             a, b = rng.uniform(0, 2 * math.pi), rng.uniform(0, 2 * math.pi)
             k = rng.choice([1, 1.5, rng.uniform(0.1, 0.9)])
-            pa, pb = (r * math.cos(a), r * math.sin(a)), (r * math.cos(b), r * math.sin(b))
+            pa, pb = (r * math.cos(a), rv * math.sin(a)), (r * math.cos(b), rv * math.sin(b))
             mid = ((pa[0] + pb[0]) / 2, (pa[1] + pb[1]) / 2)
             line(at(mid[0] + k * (pa[0] - mid[0]), mid[1] + k * (pa[1] - mid[1])),
                  at(mid[0] + k * (pb[0] - mid[0]), mid[1] + k * (pb[1] - mid[1])))
@@ -114,7 +120,7 @@ def make_file(seed):
         elif kind == 6:   # a point, on the circle within a few tolerances or anywhere near
             a = rng.uniform(0, 2 * math.pi)
             rho = rng.choice([r + rng.uniform(-3, 3) * tol, rng.uniform(0, 2) * r])
-            p = at(rho * math.cos(a), rho * math.sin(a))
+            p = at(rho * math.cos(a), rho * flat * math.sin(a))
             figures.append("pt %s %s" % (g15(p[0]), g15(p[1])))
         elif kind == 7:   # a text across or near the circle
             a = rng.uniform(0, 2 * math.pi)
@@ -153,9 +159,12 @@ def make_file(seed):
             figures.append("sl " + " ".join(g15(c) for p in corners for c in p))
         else:   # a line with one end on the circle
             a = rng.uniform(0, 2 * math.pi)
-            line(at(r * math.cos(a), r * math.sin(a)), at(rng.uniform(-2, 2) * r, rng.uniform(-2, 2) * r))
+            line(at(r * math.cos(a), rv * math.sin(a)), at(rng.uniform(-2, 2) * r, rng.uniform(-2, 2) * r))
+    picked = "ci %s %s %s" % (g15(cx), g15(cy), g15(r))
+    if flat != 1:
+        picked += " 0 360 %s %s" % (g15(flat), g15(math.degrees(turn)))
     out = ["hq", "hs " + " ".join([str(scale)] * 16), "hp1ci %s %s" % (g15(cx + r), g15(cy)), "#", "lc1", "hhp1ci",
-           "ci %s %s %s" % (g15(cx), g15(cy), g15(r))]
+           picked]
     for k, f in enumerate(figures):
         out += ["z%d" % (FIRST_TAG + k), f]
     return ("\r\n".join(out) + "\r\n").encode("ascii")
@@ -165,10 +174,55 @@ def distance(p, c):
     return float((((D(p[0]) - D(c[0])) ** 2 + (D(p[1]) - D(c[1])) ** 2)).sqrt())
 
 
-class Circle:
-    def __init__(self, cx, cy, r, tol, size):
-        self.c, self.r, self.tol = (cx, cy), r, tol
+class Outline:
+    """The picked circle or ellipse. Signed distances, negative inside: for a
+    circle in exact decimal arithmetic, for an ellipse by its own search
+    (the nearest of 256 points of it, refined by golden sections), both
+    convex along a straight stretch."""
+    def __init__(self, cx, cy, r, flatness, tilt, tol, size):
+        self.c, self.r, self.f, self.tol = (cx, cy), r, flatness, tol
+        self.tilt = math.radians(tilt)
         self.slack = RELATIVE_SLACK * size
+
+    def is_circle(self):
+        return self.f == 1
+
+    def sd(self, p):
+        if self.is_circle():
+            return distance(p, self.c) - self.r
+        dx, dy = p[0] - self.c[0], p[1] - self.c[1]
+        c, s = math.cos(self.tilt), math.sin(self.tilt)
+        u, w = dx * c + dy * s, dy * c - dx * s
+        a, b = self.r, self.r * self.f
+        def d2(t):
+            return (a * math.cos(t) - u) ** 2 + (b * math.sin(t) - w) ** 2
+        n = 256
+        k = min(range(n), key=lambda k: d2(2 * math.pi * k / n))
+        lo, hi = 2 * math.pi * (k - 1) / n, 2 * math.pi * (k + 1) / n
+        g = (math.sqrt(5) - 1) / 2
+        for _ in range(80):
+            m1, m2 = hi - g * (hi - lo), lo + g * (hi - lo)
+            if d2(m1) < d2(m2):
+                hi = m2
+            else:
+                lo = m1
+        d = math.sqrt(d2((lo + hi) / 2))
+        return -d if (u / a) ** 2 + (w / b) ** 2 < 1 else d
+
+    def least_sd(self, a, b):
+        """The least signed distance along the segment ab."""
+        if self.is_circle():
+            return self.near_distance(a, b) - self.r
+        lo, hi, g = 0.0, 1.0, (math.sqrt(5) - 1) / 2
+        def at(t):
+            return self.sd((a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])))
+        for _ in range(60):
+            m1, m2 = hi - g * (hi - lo), lo + g * (hi - lo)
+            if at(m1) < at(m2):
+                hi = m2
+            else:
+                lo = m1
+        return min(at((lo + hi) / 2), at(0.0), at(1.0))
 
     def near_distance(self, a, b):
         """The distance from the centre to the nearest point of segment ab."""
@@ -181,9 +235,8 @@ class Circle:
         return distance((ax + t * dx, ay + t * dy), self.c)
 
     def in_band(self, a, b):
-        return (abs(distance(a, self.c) - self.r) < self.tol + self.slack and
-                abs(distance(b, self.c) - self.r) < self.tol + self.slack and
-                self.near_distance(a, b) > self.r - self.tol - self.slack)
+        return (abs(self.sd(a)) < self.tol + self.slack and abs(self.sd(b)) < self.tol + self.slack and
+                self.least_sd(a, b) > -self.tol - self.slack)
 
 
 def line_problem(src, outs, circle):
@@ -199,7 +252,7 @@ def line_problem(src, outs, circle):
             for e in ends:
                 if abs((e[0] - a[0]) * dy - (e[1] - a[1]) * dx) / math.sqrt(length2) > circle.slack:
                     return "piece %r off the line" % (p,)
-                if e not in (a, b) and abs(distance(e, circle.c) - circle.r) > circle.slack:
+                if e not in (a, b) and abs(circle.sd(e)) > circle.slack:
                     return "piece end %r neither an end of the line nor on the circle" % (e,)
             t = [((e[0] - a[0]) * dx + (e[1] - a[1]) * dy) / length2 for e in ends]
             if t[0] > t[1]:
@@ -208,9 +261,9 @@ def line_problem(src, outs, circle):
             # merges into the end, which may then lie up to sqrt(2)
             # tolerances beyond the circle.
             reach = circle.tol * (math.sqrt(2) if a in ends or b in ends else 1) + circle.slack
-            if run == 0 and circle.near_distance(*ends) < circle.r - reach:
+            if run == 0 and circle.least_sd(*ends) < -reach:
                 return "piece %r of the erasing run reaches inside the circle" % (p,)
-            if run == 1 and max(distance(e, circle.c) for e in ends) > circle.r + reach:
+            if run == 1 and max(circle.sd(e) for e in ends) > reach:
                 return "piece %r of the keeping run reaches outside the circle" % (p,)
             spans.append((t[0], t[1], run))
     spans.sort()
@@ -260,10 +313,11 @@ def arc_problem(src, outs, circle):
         u, w = rho * math.cos(math.radians(t)), rho * f * math.sin(math.radians(t))
         return cx + u * math.cos(tilt) - w * math.sin(tilt), cy + u * math.sin(tilt) + w * math.cos(tilt)
 
-    def extremes(a, b):   # exact for a circle; for an ellipse at 200 points and the ends
-        if f == 1:
-            return arc_extremes(cx, cy, rho, a, b, circle.c)
-        ds = [distance(point(a + (b - a) * k / 200), circle.c) for k in range(201)]
+    def extremes(a, b):   # signed: exact for a circle on a circle; else at 200 points and the ends
+        if f == 1 and circle.is_circle():
+            near, far = arc_extremes(cx, cy, rho, a, b, circle.c)
+            return near - circle.r, far - circle.r
+        ds = [circle.sd(point(a + (b - a) * k / 200)) for k in range(201)]
         return min(ds), max(ds)
 
     def is_range_end(t):
@@ -276,7 +330,7 @@ def arc_problem(src, outs, circle):
                 return "piece %r of another figure" % (p,)
             a, b = (p[3], p[4]) if len(p) == 7 else (0.0, 360.0)
             for t in ((a, b) if (a, b) != (0.0, 360.0) else ()):
-                if not is_range_end(t) and abs(distance(point(t), circle.c) - circle.r) > circle.slack:
+                if not is_range_end(t) and abs(circle.sd(point(t))) > circle.slack:
                     return "arc end %r at %g neither an end of the range nor on the circle" % (p, t)
             lo = (a - start) % 360
             if lo > length - 1e-9 and lo > 360 - 1e-9:
@@ -285,9 +339,9 @@ def arc_problem(src, outs, circle):
             if a == b:
                 span = 360.0
             near, far = extremes(lo + start, lo + start + span)
-            if run == 0 and near < circle.r - circle.tol - circle.slack:
+            if run == 0 and near < -circle.tol - circle.slack:
                 return "arc %r of the erasing run reaches inside the circle" % (p,)
-            if run == 1 and far > circle.r + circle.tol + circle.slack:
+            if run == 1 and far > circle.tol + circle.slack:
                 return "arc %r of the keeping run reaches outside the circle" % (p,)
             spans.append((lo, lo + span, run))
     spans.sort()
@@ -298,7 +352,7 @@ def arc_problem(src, outs, circle):
             return "the arc from %g to %g comes back from neither run" % (position + start, t0 + start)
         if t0 < position - merge:
             near, far = extremes(t0 + start, min(t1, position) + start)
-            if not (near > circle.r - circle.tol - circle.slack and far < circle.r + circle.tol + circle.slack):
+            if not (near > -circle.tol - circle.slack and far < circle.tol + circle.slack):
                 return "both runs keep the arc from %g to %g, off the circle" % (t0 + start, position + start)
         position = max(position, t1)
     if position < first + length - merge:
@@ -310,7 +364,7 @@ def point_problem(points, outs, circle, is_text):
     counts = [len(outs[0]), len(outs[1])]
     if any(c > 1 for c in counts) or counts == [0, 0]:
         return "comes back %d and %d times" % tuple(counts)
-    offs = [distance(p, circle.c) - circle.r for p in points]
+    offs = [circle.sd(p) for p in points]
     on = [abs(o) < circle.tol * (1 - 1e-6) for o in offs]
     unsure = [abs(abs(o) - circle.tol) <= circle.tol * 1e-6 + circle.slack for o in offs]
     if any(unsure):
@@ -327,32 +381,37 @@ def point_problem(points, outs, circle, is_text):
 
 def polygon_of_circle(circle):
     """The polygon the program cuts fills at: 8 ceil(2 pi / sqrt(8 (tol / 4)
-    / R) / 8) corners on the circle, the first at angle 0."""
+    / R) / 8) corners on the circle (R the larger radius of an ellipse), the
+    first at (parameter) angle 0."""
     cx, cy, r = circle.c[0], circle.c[1], circle.r
-    n = 8 * max(1, math.ceil(2 * math.pi / math.sqrt(8 * (circle.tol / 4) / r) / 8))
-    points = [(cx + r * math.cos(2 * math.pi * k / n), cy + r * math.sin(2 * math.pi * k / n)) for k in range(n)]
+    big = max(r, r * circle.f)
+    n = 8 * max(1, math.ceil(2 * math.pi / math.sqrt(8 * (circle.tol / 4) / big) / 8))
+    c, s = math.cos(circle.tilt), math.sin(circle.tilt)
+    points = []
+    for k in range(n):
+        u, w = r * math.cos(2 * math.pi * k / n), r * circle.f * math.sin(2 * math.pi * k / n)
+        points.append((cx + u * c - w * s, cy + u * s + w * c))
     return n, list(zip(points, points[1:] + points[:1]))
 
 
 def solid_side_problem(outs, circle, corners):
     """Every piece of the erasing run lies outside the polygon, every piece of
-    the keeping run inside the circle, within twice the tolerance: the cut
+    the keeping run inside the outline, within twice the tolerance: the cut
     snaps the fill and the polygon's edges near it together within the
     tolerance, and the polygon's corners on a run that is straight within it
-    (many chords of a large circle) are no corners to it."""
-    inner = circle.r * math.cos(math.pi / corners) - 2 * circle.tol - circle.slack
+    (many chords of a large circle) are no corners to it. The polygon's
+    chords lie within a quarter of the tolerance inside the outline."""
     for run, pieces in enumerate(outs):
         for p in pieces:
             ring = property_test.corners_of(p)
-            if run == 1 and max(distance(q, circle.c) for q in ring) > circle.r + 2 * circle.tol + circle.slack:
-                return "fill piece %r of the keeping run reaches outside the circle" % (ring,)
+            if run == 1 and max(circle.sd(q) for q in ring) > 2 * circle.tol + circle.slack:
+                return "fill piece %r of the keeping run reaches outside the outline" % (ring,)
             if run == 0:
-                holds = property_test.is_convex(ring) and all(
-                    property_test.cross(a, b, circle.c) >= 0 for a, b in zip(ring, ring[1:] + ring[:1])) or all(
+                holds = all(property_test.cross(a, b, circle.c) >= 0 for a, b in zip(ring, ring[1:] + ring[:1])) or all(
                     property_test.cross(a, b, circle.c) <= 0 for a, b in zip(ring, ring[1:] + ring[:1]))
-                near = 0 if holds else min(circle.near_distance(a, b) for a, b in zip(ring, ring[1:] + ring[:1]))
-                if near < inner:
-                    return "fill piece %r of the erasing run reaches inside the circle" % (ring,)
+                if holds or min(circle.least_sd(a, b) for a, b in zip(ring, ring[1:] + ring[:1])) < \
+                        -2.25 * circle.tol - circle.slack:
+                    return "fill piece %r of the erasing run reaches inside the outline" % (ring,)
     return None
 
 
@@ -360,7 +419,16 @@ def figure_problem(source, outs, circle):
     kind, v = property_test.kind_and_numbers(source)
     if kind == "sl":
         corners, edges = circle.polygon
-        why = property_test.solid_problem(source, outs, circle.tol, lambda: True, edges)
+        # Moved to the solid's first corner, exactly (nearby doubles subtract
+        # without rounding), so that areas are not lost to the size of the
+        # coordinates.
+        ox, oy = v[0], v[1]
+        def moved(record):
+            numbers = property_test.kind_and_numbers(record)[1]
+            return "sl " + " ".join(repr(n - (ox if k % 2 == 0 else oy)) for k, n in enumerate(numbers))
+        near = [((a[0] - ox, a[1] - oy), (b[0] - ox, b[1] - oy)) for a, b in edges]
+        why = property_test.solid_problem(moved(source), [[moved(p) for p in out] for out in outs], circle.tol,
+                                          lambda: True, near)
         if why:
             return why
         whole = [out.count(source) for out in outs]
@@ -391,10 +459,12 @@ def main():
     for seed in seeds:
         data = make_file(seed)
         text = data.decode("ascii").split("\r\n")
-        _, (cx, cy, r) = property_test.kind_and_numbers(text[6])
+        _, picked = property_test.kind_and_numbers(text[6])
+        cx, cy, r = picked[:3]
+        flatness, tilt = (picked[5], picked[6]) if len(picked) == 7 else (1.0, 0.0)
         tol = property_test.base_tolerance() * property_test.scale_of(text)
-        size = max(abs(cx), abs(cy)) + 4 * r
-        circle = Circle(cx, cy, r, tol, size)
+        size = max(abs(cx), abs(cy)) + 4 * r * max(1, flatness)
+        circle = Outline(cx, cy, r, flatness, tilt, tol, size)
         circle.polygon = polygon_of_circle(circle)
         sources = property_test.tagged_records(text)
         erased, kept = (property_test.run(program, data, ["-k"], folder),

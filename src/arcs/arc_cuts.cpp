@@ -185,6 +185,7 @@ static bool is_circle_clear_of_region(const Region& r, const Seen& v, double sla
 static void intersect_arc_edges(const Region& r, const Seen& v, ArcCut* cut) {
   for (uint32_t k = 0; k < r.arcs.size(); k++) {
     const ArcEdge& e = r.arcs[k];
+    if (!is_circle_edge(e)) continue;   // an ellipse: by the roots below
     double dx = e.cx - v.cx, dy = e.cy - v.cy;
     double d = std::sqrt(dx * dx + dy * dy);
     if (!(d > 0)) continue;
@@ -205,12 +206,12 @@ static void intersect_arc_edges(const Region& r, const Seen& v, ArcCut* cut) {
   }
 }
 
-// ---- An ellipse against arc edges ------------------------------------------
-// In the ellipse's own frame, turned by its tilt but not squashed, its point
-// at parameter angle p is (a cos p, b sin p), a its radius and b that times
-// its flatness, and an arc edge's circle is centred at (u, v) with radius R.
-// The crossings are the roots of
-//   g(p) = (a cos p - u)^2 + (b sin p - v)^2 - R^2,
+// ---- An ellipse against arc edges, and a circle against an ellipse ---------
+// The figure's point at angle p (its parameter angle, for an ellipse) is O +
+// U cos p + V sin p; in the arc edge's frame, where the edge is the circle
+// of radius R about the origin, that is w0 + w1 cos p + w2 sin p (the frame
+// is an affine map). The crossings are the roots of
+//   g(p) = |w0 + w1 cos p + w2 sin p|^2 - R^2,
 // a trigonometric polynomial of degree 2 (a quartic in tan(p / 2) or in
 // e^ip), with up to four roots, two of them coming together where the
 // ellipse touches the circle. They are isolated by bracketing with bounds
@@ -238,8 +239,9 @@ constexpr int kEllipseSplitLevels = 64;         // 2 pi halved this often is far
 constexpr double kEllipseRounding = 1e-13;      // of the squares' sizes: far above g's rounding
 constexpr int kBisections = 80;
 
+// The figure seen in an arc edge's frame, frame units.
 struct EllipseAndCircle {
-  double a, b, u, v, big_r;
+  double w0[2], w1[2], w2[2], big_r;
   double m2;         // a bound on |g''| over the whole turn
   double rounding;   // a bound on the rounding of g and of g'
 };
@@ -247,9 +249,10 @@ struct EllipseAndCircle {
 static void g_and_slope(const EllipseAndCircle& e, double p, double* g, double* slope) {
   double s, c;
   portable_sin_cos(p, &s, &c);
-  double dx = e.a * c - e.u, dy = e.b * s - e.v;
+  double dx = (e.w0[0] + e.w1[0] * c) + e.w2[0] * s, dy = (e.w0[1] + e.w1[1] * c) + e.w2[1] * s;
   *g = (dx * dx + dy * dy) - e.big_r * e.big_r;
-  *slope = 2 * (dy * (e.b * c) - dx * (e.a * s));
+  double tx = e.w2[0] * c - e.w1[0] * s, ty = e.w2[1] * c - e.w1[1] * s;
+  *slope = 2 * (dx * tx + dy * ty);
 }
 
 static bool is_below(const EllipseAndCircle& e, double p) {
@@ -346,17 +349,32 @@ static void find_ellipse_roots(const EllipseAndCircle& e, const Seen& v, uint32_
   close_flat_run(e, v, edge, &run, roots, cut);
 }
 
-static void intersect_ellipse_arc_edges(const Region& r, const ArcRecord& arc, const Seen& v, ArcCut* cut) {
+// |g''| = 2 |t|^2 + 2 d . t' with d = w0 + w1 c + w2 s and t = w2 c - w1 s,
+// t' = -(w1 c + w2 s): at most 2 (|w1| + |w2|)^2 + 2 (|w0| + |w1| + |w2|)
+// (|w1| + |w2|), lengths bounded by the sums of the coordinates' sizes.
+static void place_bounds(EllipseAndCircle* e) {
+  double n0 = std::fabs(e->w0[0]) + std::fabs(e->w0[1]);
+  double n12 = (std::fabs(e->w1[0]) + std::fabs(e->w1[1])) + (std::fabs(e->w2[0]) + std::fabs(e->w2[1]));
+  e->m2 = 2 * (n12 * n12 + (n0 + n12) * n12);
+  e->rounding = kEllipseRounding * ((n0 + n12) * (n0 + n12) + e->big_r * e->big_r);
+}
+
+// Circle figures meet circle edges in the closed form above; every other
+// pair by the roots of g. A circle's U and V are its radius along x and y
+// (its angles are from the x axis, its tilt folded into them); an
+// ellipse's are its radius along its tilt and its radius across.
+static void intersect_curve_arc_edges(const Region& r, const ArcRecord& arc, const Seen& v, ArcCut* cut) {
+  bool ellipse = arc.flatness != 1;
+  double tc = ellipse ? cut->tilt_cos : 1, ts = ellipse ? cut->tilt_sin : 0, b = arc.r * arc.flatness;
   for (uint32_t k = 0; k < r.arcs.size(); k++) {
     const ArcEdge& edge = r.arcs[k];
-    double dx = edge.cx - arc.cx, dy = edge.cy - arc.cy;
+    if (!ellipse && is_circle_edge(edge)) continue;
     EllipseAndCircle e;
-    e.a = arc.r, e.b = arc.r * arc.flatness, e.big_r = edge.r;
-    e.u = dx * cut->tilt_cos + dy * cut->tilt_sin;
-    e.v = dy * cut->tilt_cos - dx * cut->tilt_sin;
-    double au = e.a + std::fabs(e.u), bv = e.b + std::fabs(e.v);
-    e.m2 = 2 * ((e.a * e.a + e.b * e.b) + (au * e.a + bv * e.b));
-    e.rounding = kEllipseRounding * ((au * au + bv * bv) + e.big_r * e.big_r);
+    e.big_r = edge.r;
+    place_in_arc_frame(edge, arc.cx, arc.cy, &e.w0[0], &e.w0[1]);
+    turn_into_arc_frame(edge, arc.r * tc, arc.r * ts, &e.w1[0], &e.w1[1]);
+    turn_into_arc_frame(edge, -(b * ts), b * tc, &e.w2[0], &e.w2[1]);
+    place_bounds(&e);
     Roots roots = {0, 0, angular_tolerance2(r.tolerance, arc.r)};
     find_ellipse_roots(e, v, static_cast<uint32_t>(r.edges.size() + k), &roots, cut);
   }
@@ -380,7 +398,7 @@ void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMa
     if (may_meet_circle(v, k, slack)) intersect_arc_edge(v, k, cut);
   }
   if (!ellipse) intersect_arc_edges(r, v, cut);
-  else intersect_ellipse_arc_edges(r, arc, v, cut);
+  intersect_curve_arc_edges(r, arc, v, cut);
   order_by_edge(cut, first);
 }
 

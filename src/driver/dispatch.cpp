@@ -333,9 +333,8 @@ static int set_up_picked_region(Run* run) {
     return refuse_region(run, kNoCircleRecord);
   }
   Output outline = {&run->io.out, nullptr, 0};
-  return setup_region_from_circle(&run->region, &run->scratch.marks, p.cx, p.cy, p.r,
-                                  current_group_scale(run->header), run->settings.keep_inside,
-                                  run->settings.draw_outline ? &outline : nullptr);
+  return setup_region_from_circle(&run->region, &run->scratch.marks, p.shape, current_group_scale(run->header),
+                                  run->settings.keep_inside, run->settings.draw_outline ? &outline : nullptr);
 }
 
 // The region, and the work lists sized for it.
@@ -440,8 +439,8 @@ void gather_boundary_line(Run* run, BoundaryScan* scan, const Line* line) {
 
 // The first tag marks the next figure record; it is the picked circle when
 // it is a "ci" record of at least three finite numbers, a radius above 0,
-// and a flatness of 1 if it gives one: a circle, or an arc, which counts as
-// its whole circle.
+// and a flatness above 0 if it gives one: a circle or an ellipse, or an arc
+// of one, which counts as the whole of it.
 void find_picked_circle(Run* run, const Line* line) {
   PickedCircle* p = &run->picked;
   if (!p->tag_seen) {
@@ -454,7 +453,7 @@ void find_picked_circle(Run* run, const Line* line) {
   double v[7] = {0, 0, 0, 0, 360, 1, 0};
   double* const fields[] = {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]};
   int got = scan_doubles(field_at(line, 3), fields, 7, nullptr);
-  if (got < 3 || !all_finite(v, 7) || !(v[2] > 0) || v[5] != 1) return;
+  if (got < 3 || !all_finite(v, 7) || !(v[2] > 0) || !(v[5] > 0)) return;
   p->found = true;
-  p->cx = v[0], p->cy = v[1], p->r = v[2];
+  p->shape = {v[0], v[1], v[2], v[5], v[6]};
 }

@@ -71,15 +71,15 @@ struct Header {
   bool pick_tag_met, picked_next;
 };
 
-// With "-k": the picked circle as the counting pass finds it, from the
+// With "-k": the picked circle or ellipse as the counting pass finds it, from the
 // figure record that follows the first "hhp1ci" tag line (state lines such
 // as "lc" or "z" may stand between). Filled by the counting pass, read by
 // the region's set-up.
 struct PickedCircle {
   bool tag_seen;       // the first tag has been read
   bool awaiting;       // the next figure record is the picked one
-  bool found;          // it was a "ci" record of a circle or arc, with usable numbers
-  double cx, cy, r;    // its centre and radius, drawing units
+  bool found;          // it was a "ci" record of a circle, ellipse or arc of one, with usable numbers
+  PickedShape shape;   // its centre, radius (drawing units), flatness and tilt (degrees)
 };
 
 // What became of the figures, for the host's status line: counts by

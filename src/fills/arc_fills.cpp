@@ -1,5 +1,5 @@
 // Filled triangles and quadrilaterals on a region whose outline is a whole
-// circle: one that keeps farther than the tolerance from the circle goes or
+// circle or ellipse: one that keeps farther than the tolerance from the circle goes or
 // stays whole by its side; any other is cut as on a region of straight
 // edges, at the polygon of the circle's points that ArcFills describes.
 #include <algorithm>
@@ -39,18 +39,27 @@ static void place_unit_corner(int k, int n, double* x, double* y) {
   *x = c, *y = s;
 }
 
-// The polygon of the region's one circle, set up as a drawn ring at the
-// region's own scale and kept side.
+// The polygon of the region's one circle or ellipse, set up as a drawn ring
+// at the region's own scale and kept side. An ellipse's corners are at
+// equal parameter angles: its point moves at most max(a, b) per unit of
+// parameter, and bends at most that much, so its chords stand off it by at
+// most max(a, b) t^2 / 8 as a circle of that radius does.
 static bool make_polygon(const Region& r, ArcFills* a) {
   if (r.arcs.size() != 1 || !r.edges.empty()) return false;
   const ArcEdge& e = r.arcs[0];
-  int n = polygon_corners(e.r, r.tolerance);
+  double b = e.r * e.flatness;
+  int n = polygon_corners(std::max(e.r, b), r.tolerance);
   if (n == 0) return false;
   std::vector<double> x(n), y(n);
   for (int k = 0; k < n; k++) {
     double c, s;
     place_unit_corner(k, n, &c, &s);
-    x[k] = e.cx + e.r * c, y[k] = e.cy + e.r * s;
+    if (is_circle_edge(e)) {
+      x[k] = e.cx + e.r * c, y[k] = e.cy + e.r * s;
+      continue;
+    }
+    double u = e.r * c, w = b * s;
+    x[k] = e.cx + (u * e.tilt_cos - w * e.tilt_sin), y[k] = e.cy + (u * e.tilt_sin + w * e.tilt_cos);
   }
   int32_t first[2] = {0, n};
   DrawnRings ring = {x.data(), y.data(), first, 1};

@@ -37,8 +37,8 @@ struct FillCut {
   std::unique_ptr<ArcFills> arcs;     // on a region with arc edges: the polygon fills are cut at
 };
 
-// Fills on a region of a whole circle are cut at a polygon that stands for
-// it: the circle's points at equal angles, so many that every chord stays
+// Fills on a region of a whole circle or ellipse are cut at a polygon that
+// stands for it: its points at equal (parameter) angles, so many that every chord stays
 // within a quarter of the tolerance of the circle (kArcChordShare), made
 // once, at the first fill that meets the circle. The part's side along the
 // circle is a fan of those chords. A circle that would need more than

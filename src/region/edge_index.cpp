@@ -16,11 +16,6 @@ static void place_edge_box(Edge* e) {
   e->box[3] = std::max(e->ya, e->yb);
 }
 
-static void place_arc_box(ArcEdge* a) {
-  a->box[0] = a->cx - a->r, a->box[1] = a->cy - a->r;
-  a->box[2] = a->cx + a->r, a->box[3] = a->cy + a->r;
-}
-
 static void take_into_box(Region* r, const double b[4], bool first) {
   for (int i = 0; i < 2; i++) {
     r->box[i] = first ? b[i] : std::min(r->box[i], b[i]);
@@ -201,7 +196,6 @@ static void place_fans(Region* r) {
 
 void place_edge_index(Region* r) {
   for (Edge& e : r->edges) place_edge_box(&e), place_edge_line(&e);
-  for (ArcEdge& a : r->arcs) place_arc_box(&a);
   place_region_box(r);
   place_reaches(r);
   place_grid(r);

@@ -90,10 +90,12 @@ static void mark_edges(const Region& r, PointGrid* g) {
 // Every cell whose box, widened by margin, meets an arc edge's circle is
 // mixed: the circle passes through the widened box when the box's nearest
 // point to the centre lies no farther than the radius and its farthest
-// corner no nearer.
+// corner no nearer. An ellipse lies in the ring between the circles of its
+// two radii, and every cell that meets that ring is mixed.
 static void mark_arcs(const Region& r, PointGrid* g) {
   double m = g->margin;
   for (const ArcEdge& a : r.arcs) {
+    double inner = a.r * std::min(1.0, a.flatness), outer = a.r * std::max(1.0, a.flatness);
     int c0 = cell_of(a.box[0] - m, g->x0, g->per_w, g->cols), c1 = cell_of(a.box[2] + m, g->x0, g->per_w, g->cols);
     int r0 = cell_of(a.box[1] - m, g->y0, g->per_h, g->rows), r1 = cell_of(a.box[3] + m, g->y0, g->per_h, g->rows);
     for (int row = r0; row <= r1; row++) {
@@ -103,8 +105,7 @@ static void mark_arcs(const Region& r, PointGrid* g) {
         double near_x = std::max({x0 - a.cx, a.cx - x1, 0.0}), near_y = std::max({y0 - a.cy, a.cy - y1, 0.0});
         double far_x = std::max(std::fabs(a.cx - x0), std::fabs(a.cx - x1));
         double far_y = std::max(std::fabs(a.cy - y0), std::fabs(a.cy - y1));
-        double r2 = a.r * a.r;
-        if (near_x * near_x + near_y * near_y <= r2 && far_x * far_x + far_y * far_y >= r2) {
+        if (near_x * near_x + near_y * near_y <= outer * outer && far_x * far_x + far_y * far_y >= inner * inner) {
           g->state[size_t(row) * g->cols + c] = kCellMixed;
         }
       }

@@ -30,16 +30,35 @@ struct Edge {
   double reach[2][4];     // box widened by each mode's tolerance: [kCount], [kCollect]
 };
 
-// An edge of the outline that is a circular arc. So far the only one made is
-// a whole circle (a picked circle), which is a ring by itself: it has no
-// corner, and every point of it is part of the edge. Placed by set-up, read
-// by every test after it; the straight edges' tables (the grid, the fans)
-// do not list arcs, which every test tries in turn, being few.
+// An edge of the outline that is an arc of a circle or an ellipse. So far
+// the only one made is a whole circle or ellipse (a picked one), which is a
+// ring by itself: it has no corner, and every point of it is part of the
+// edge. In its frame (see place_in_arc_frame) it is the circle of radius r
+// about the origin. Placed by set-up, read by every test after it; the
+// straight edges' tables (the grid, the fans) do not list arcs, which every
+// test tries in turn, being few.
 struct ArcEdge {
-  double cx, cy, r;       // centre and radius, drawing units
+  double cx, cy, r;       // centre, drawing units, and radius along the tilted axis
+  double flatness;        // the radius across over r: 1 for a circle
+  double tilt_cos, tilt_sin;   // the tilted axis's direction (1 and 0 for a circle)
   double box[4];          // min x, min y, max x, max y
   double reach[2][4];     // box widened by each mode's tolerance: [kCount], [kCollect]
 };
+
+// The point (x, y) in the arc edge's frame: from its centre, turned back by
+// its tilt, the axis across divided by its flatness. A circle's frame only
+// moves the origin, with the same doubles.
+inline void place_in_arc_frame(const ArcEdge& a, double x, double y, double* u, double* v) {
+  double dx = x - a.cx, dy = y - a.cy;
+  *u = dx * a.tilt_cos + dy * a.tilt_sin;
+  *v = (dy * a.tilt_cos - dx * a.tilt_sin) / a.flatness;
+}
+// The same for a vector (a segment's direction).
+inline void turn_into_arc_frame(const ArcEdge& a, double dx, double dy, double* u, double* v) {
+  *u = dx * a.tilt_cos + dy * a.tilt_sin;
+  *v = (dy * a.tilt_cos - dx * a.tilt_sin) / a.flatness;
+}
+inline bool is_circle_edge(const ArcEdge& a) { return a.flatness == 1; }
 
 // The edges near a place, found without looking at all of them. Placed by
 // set-up for the edges at hand; edge numbers index Region::edges.
@@ -182,10 +201,15 @@ struct DrawnRings {
 };
 int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, double group_scale,
                             bool keep_inside);
-// The same from a picked circle: the disc about (cx, cy) of radius r
-// (finite, r > 0), its outline one arc edge. Draws it as a "ci" record to
-// outline_out when that is not null.
-int setup_region_from_circle(Region* region, EdgeMarks* marks, double cx, double cy, double r, double group_scale,
+// The same from a picked circle or ellipse: the disc about (cx, cy) of
+// radius r (finite, r > 0), or the ellipse of that radius along its tilt
+// (degrees) and r times its flatness (> 0, 1 for a circle) across, its
+// outline one arc edge. Draws it as a "ci" record to outline_out when that
+// is not null.
+struct PickedShape {
+  double cx, cy, r, flatness, tilt;
+};
+int setup_region_from_circle(Region* region, EdgeMarks* marks, PickedShape shape, double group_scale,
                              bool keep_inside, const Output* outline_out);
 // The group scale set-up works with: a missing, zero, negative or
 // non-finite one counts as 1.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "region.h"
+#include "trig/trig.h"
 
 // "消去範囲の指定が変です pp= " in Shift-JIS.
 static const char kBadPolygon[] =
@@ -46,13 +47,13 @@ static void take_distinct_vertices(ClickedPolygon c, std::vector<clip::Point>* c
 // lowest and leftmost coordinates (its corners' and its arcs' boxes'), 0.5 s
 // apart: outside it for any s > 0.
 static void place_ray_targets(Region* r, double s) {
-  double min_x = r->corner.empty() ? r->arcs[0].cx - r->arcs[0].r : r->corner[0].x;
-  double min_y = r->corner.empty() ? r->arcs[0].cy - r->arcs[0].r : r->corner[0].y;
+  double min_x = r->corner.empty() ? r->arcs[0].box[0] : r->corner[0].x;
+  double min_y = r->corner.empty() ? r->arcs[0].box[1] : r->corner[0].y;
   for (const clip::Point& p : r->corner) {
     if (p.x < min_x) min_x = p.x;
     if (p.y < min_y) min_y = p.y;
   }
-  for (const ArcEdge& a : r->arcs) min_x = std::min(min_x, a.cx - a.r), min_y = std::min(min_y, a.cy - a.r);
+  for (const ArcEdge& a : r->arcs) min_x = std::min(min_x, a.box[0]), min_y = std::min(min_y, a.box[1]);
   r->ray_x[0] = min_x - 10.0 * s;
   r->ray_x[1] = min_x - 10.5 * s;
   r->ray_x[2] = min_x - 11.0 * s;
@@ -125,19 +126,30 @@ int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, 
   return finish_region(region, marks, group_scale, keep_inside);
 }
 
-// A circle is a ring of one arc edge and no corner.
-int setup_region_from_circle(Region* region, EdgeMarks* marks, double cx, double cy, double r, double group_scale,
+// A circle or ellipse is a ring of one arc edge and no corner. A circle's
+// tilt does not matter; an ellipse's box holds it: its half-widths are
+// sqrt((a cos t)^2 + (b sin t)^2) and sqrt((a sin t)^2 + (b cos t)^2).
+int setup_region_from_circle(Region* region, EdgeMarks* marks, PickedShape p, double group_scale,
                              bool keep_inside, const Output* outline_out) {
-  assert(std::isfinite(cx) && std::isfinite(cy) && std::isfinite(r) && r > 0);
+  assert(std::isfinite(p.cx) && std::isfinite(p.cy) && std::isfinite(p.r) && p.r > 0 && p.flatness > 0);
   region->corner.clear();
   region->ring_first.assign(1, 0);
   region->edges.clear();
   ArcEdge a = {};
-  a.cx = cx, a.cy = cy, a.r = r;
+  a.cx = p.cx, a.cy = p.cy, a.r = p.r, a.flatness = p.flatness;
+  a.tilt_cos = 1, a.tilt_sin = 0;
+  double half_x = p.r, half_y = p.r;
+  if (!is_circle_edge(a)) {
+    portable_sin_cos((kPi * p.tilt) / 180, &a.tilt_sin, &a.tilt_cos);
+    double b = p.r * p.flatness;
+    half_x = std::sqrt((p.r * a.tilt_cos) * (p.r * a.tilt_cos) + (b * a.tilt_sin) * (b * a.tilt_sin));
+    half_y = std::sqrt((p.r * a.tilt_sin) * (p.r * a.tilt_sin) + (b * a.tilt_cos) * (b * a.tilt_cos));
+  }
+  a.box[0] = p.cx - half_x, a.box[1] = p.cy - half_y, a.box[2] = p.cx + half_x, a.box[3] = p.cy + half_y;
   region->arcs.assign(1, a);
   if (outline_out) {
-    double three[] = {cx, cy, r};
-    write_figure_record(*outline_out, "ci", three, 3);
+    double seven[] = {p.cx, p.cy, p.r, 0, 360, p.flatness, p.tilt};
+    write_figure_record(*outline_out, "ci", seven, is_circle_edge(a) ? 3 : 7);
     put_text(outline_out->out, "##\n");
   }
   return finish_region(region, marks, group_scale, keep_inside);
