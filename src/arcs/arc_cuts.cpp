@@ -231,9 +231,10 @@ static void intersect_arc_edges(const Region& r, const Seen& v, ArcCut* cut) {
 // tell. No root is lost to a step that is too coarse, and none to the
 // conditioning of a quartic's coefficients. Roots of one edge closer than
 // the angular tolerance merge as they are found, as the ordered cuts would
-// merge them; an ellipse that would give more than kEllipseRootsPerArc of
-// them at one arc edge (none can, but the table is sized by it) is written
-// back whole.
+// merge them; a figure that would give more than kEllipseRootsPerArc of
+// them at one arc edge (none can, but the table is sized by it), or whose
+// numbers are so large that g's squares would overflow, is written back
+// whole.
 constexpr double kFinestEllipseSplit = 1e-12;   // radians
 constexpr int kEllipseSplitLevels = 64;         // 2 pi halved this often is far below kFinestEllipseSplit
 constexpr double kEllipseRounding = 1e-13;      // of the squares' sizes: far above g's rounding
@@ -287,7 +288,7 @@ static void accept_ellipse_root(const Seen& v, double p, uint32_t edge, Roots* r
   double d = angle - roots->last;
   if (roots->count > 0 && d * d < roots->tol2) return;
   if (++roots->count > kEllipseRootsPerArc) {
-    cut->runs_along = true;
+    cut->uncut = true;
     return;
   }
   roots->last = angle;
@@ -375,6 +376,10 @@ static void intersect_curve_arc_edges(const Region& r, const ArcRecord& arc, con
     turn_into_arc_frame(edge, arc.r * tc, arc.r * ts, &e.w1[0], &e.w1[1]);
     turn_into_arc_frame(edge, -(b * ts), b * tc, &e.w2[0], &e.w2[1]);
     place_bounds(&e);
+    if (!(std::isfinite(e.m2) && std::isfinite(e.rounding))) {
+      cut->uncut = true;
+      return;
+    }
     Roots roots = {0, 0, angular_tolerance2(r.tolerance, arc.r)};
     find_ellipse_roots(e, v, static_cast<uint32_t>(r.edges.size() + k), &roots, cut);
   }

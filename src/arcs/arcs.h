@@ -29,7 +29,7 @@ struct ArcCut {
   double tilt_cos, tilt_sin;      // an ellipse's tilted axis
   std::vector<double> piece_start, piece_end;
   std::vector<clip::Point> frame;
-  bool runs_along;                // an ellipse gave an arc edge more roots than it has room for (collect_arc_cuts's)
+  bool uncut;                     // the roots at an arc edge could not be told: written back whole (collect_arc_cuts's)
 };
 
 constexpr int kOffArc = 5;   // the piece's middle is not on the arc

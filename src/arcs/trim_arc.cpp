@@ -257,9 +257,9 @@ int trim_arc(const Region& r, ArcRecord arc, const Output& o, ArcCut* cut, EdgeM
   if (is_ellipse(arc)) sin_cos_of_degrees(arc.tilt, &cut->tilt_sin, &cut->tilt_cos);
   set_arc_range(&arc, cut);
   cut->count = 3;
-  cut->runs_along = false;
+  cut->uncut = false;
   collect_arc_cuts(r, arc, cut, marks);
-  if (cut->runs_along) return kPassedBack;
+  if (cut->uncut) return kPassedBack;
   order_arc_cuts(r, arc, cut);
   int count = join_at_zero(cut, keep_arcs(r, arc, cut, marks));
   for (int i = 1; i <= count; i++) {

@@ -333,7 +333,7 @@ static int set_up_picked_region(Run* run) {
     return refuse_region(run, kNoCircleRecord);
   }
   Output outline = {&run->io.out, nullptr, 0};
-  return setup_region_from_circle(&run->region, &run->scratch.marks, p.shape, current_group_scale(run->header),
+  return setup_region_from_picked(&run->region, &run->scratch.marks, p.shape, current_group_scale(run->header),
                                   run->settings.keep_inside, run->settings.draw_outline ? &outline : nullptr);
 }
 

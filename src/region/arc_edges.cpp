@@ -16,49 +16,66 @@ static bool is_within(const double reach[4], double x, double y) {
 
 static double length_of(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
+// The power of two that brings the largest of the sizes near 1, so that the
+// squares and products of numbers up to the largest double do not
+// overflow. Multiplying by it is exact (short of numbers 2^-1000 times the
+// largest), and every formula here is then worked out with the same bits
+// as unscaled, scaled: the answers that do not overflow do not change.
+static double unit_scale(double big) {
+  if (!(big > 0) || !std::isfinite(big)) return 1;
+  return std::ldexp(1.0, -std::ilogb(big));
+}
+
 // ---- Where a segment meets a circle ----------------------------------------
-// The segment runs P(t) = P1 + t d, d = P2 - P1, and f = P1 - C is its start
-// seen from the centre. The foot of the perpendicular from C lies at t0 =
-// -(f . d) / (d . d), and the line passes at h = |f x d| / |d| from C. The
-// crossings lie at t0 -+ w with w = sqrt(r^2 - h^2) / |d|, and r^2 - h^2 is
-// taken as (r - h)(r + h), in the form (r |d| - |f x d|)(r |d| + |f x d|) /
-// |d|^2: a difference of two quantities each worked out to a few roundings,
-// never of two large squares. No slope is formed, so a line of any
-// direction (a wall a hair off vertical, a ray at any angle) is worked out
-// alike; near a tangency the two roots come together, as the geometry
-// makes them, and the merge of close points makes them one. A line that
-// passes outside the circle (r |d| < |f x d|) has none.
+// In the circle's frame (its centre the origin; an ellipse's frame also
+// turned back and squashed, where it is the circle of its radius) the
+// segment's carrier is taken in slope form along the axis it runs more
+// along there, v = m u + b with |m| <= 1, b worked out from the segment's
+// start. Its crossings with u^2 + v^2 = r^2 are
+//   u = (-m b -+ sqrt(A r^2 - b^2)) / A,  A = 1 + m^2,
+// with A r^2 - b^2 taken as (r sqrt(A) - |b|)(r sqrt(A) + |b|): a
+// difference of two quantities each worked out to a few roundings, never
+// of two large squares. The roots are found about the centre, so their
+// accuracy follows the circle's size and place, not the segment's length
+// (a wall far longer than the circle is cut as precisely as a short one),
+// and no slope above 1 multiplies an error, so every direction (a wall a
+// hair off upright, a ray at any angle) is cut alike; near a tangency the
+// two roots come together, as the geometry makes them, and the merge of
+// close points makes them one. A line that passes outside the circle (|b| >
+// r sqrt(A)) has none.
 //
-// Of the point at t, the coordinate the segment runs more along (x, or y
-// when steep) is P1's plus t times d's; the other is read off the segment's
-// carrier line in its slope form (a vertical segment's x is its own), as
-// every straight edge's crossing is, so that the dividing points of a line
-// lie on it alike whatever cut them.
-//
-// An ellipse is a circle in its frame, which is an affine map of the
-// drawing: a segment stays a segment there with the same parameter t, so
-// its crossings' t are worked out in the frame and the points placed on
-// the segment itself.
+// The crossing is taken back into the drawing, and of its coordinates the
+// one the segment runs more along (x, or y when steep) is kept, the other
+// read off the segment's carrier line in its slope form (a vertical
+// segment's x is its own), as every straight edge's crossing is, so that the
+// dividing points of a line lie on it alike whatever cut them. The sizes
+// are first brought near 1 by a power of two, so that no square overflows.
 static int place_circle_crossings(const Segment& s, const ArcEdge& a, double x[2], double y[2]) {
-  double fx, fy, dx, dy;
-  place_in_arc_frame(a, s.x1, s.y1, &fx, &fy);
-  turn_into_arc_frame(a, s.x2 - s.x1, s.y2 - s.y1, &dx, &dy);
-  double r = a.r;
-  double dd = dx * dx + dy * dy;
-  if (!(dd > 0)) return 0;
-  double len = std::sqrt(dd);
-  double cross = std::fabs(fx * dy - fy * dx), rd = r * len;
-  if (!(rd >= cross)) return 0;
-  double t0 = -(fx * dx + fy * dy) / dd;
-  double w = std::sqrt((rd - cross) * (rd + cross)) / dd;
-  double t[2] = {t0 - w, t0 + w};
-  for (int k = 0; k < 2; k++) {
+  double fu, fv, du, dv;
+  place_in_arc_frame(a, s.x1, s.y1, &fu, &fv);
+  turn_into_arc_frame(a, s.x2 - s.x1, s.y2 - s.y1, &du, &dv);
+  bool across = std::fabs(dv) > std::fabs(du);   // the frame's v is the axis it runs more along
+  if (across) std::swap(fu, fv), std::swap(du, dv);
+  if (!(du != 0)) return 0;
+  double m = dv / du, b = fv - m * fu;
+  double k = unit_scale(std::max(std::fabs(b), a.r));
+  b *= k;
+  double r = a.r * k, root_a = std::sqrt(1 + m * m), ra = r * root_a;
+  if (!(ra >= std::fabs(b))) return 0;
+  double half = std::sqrt((ra - std::fabs(b)) * (ra + std::fabs(b)));
+  double aa = 1 + m * m;
+  double u[2] = {((-m * b) - half) / aa / k, ((-m * b) + half) / aa / k};
+  for (int i = 0; i < 2; i++) {
+    double v = m * u[i] + b / k;
+    double pu = across ? v : u[i], pv = across ? u[i] : v;   // back to the frame's own axes
+    double wv = pv * a.flatness;
+    double px = a.cx + (pu * a.tilt_cos - wv * a.tilt_sin), py = a.cy + (pu * a.tilt_sin + wv * a.tilt_cos);
     if (s.steep) {
-      y[k] = s.y1 + t[k] * (s.y2 - s.y1);
-      x[k] = s.vertical ? s.x1 : s.slope * y[k] + s.offset;
+      y[i] = py;
+      x[i] = s.vertical ? s.x1 : s.slope * y[i] + s.offset;
     } else {
-      x[k] = s.x1 + t[k] * (s.x2 - s.x1);
-      y[k] = s.slope * x[k] + s.offset;
+      x[i] = px;
+      y[i] = s.slope * x[i] + s.offset;
     }
   }
   return 2;
@@ -99,7 +116,9 @@ int count_arc_edge_crossings(const Region& r, const Segment& ray) {
   for (const ArcEdge& a : r.arcs) {
     double u, v;
     place_in_arc_frame(a, ray.x1, ray.y1, &u, &v);
-    count += u * u + v * v < a.r * a.r ? 1 : 0;
+    double k = unit_scale(std::max({std::fabs(u), std::fabs(v), a.r}));
+    u *= k, v *= k;
+    count += u * u + v * v < (a.r * k) * (a.r * k) ? 1 : 0;
   }
   return count;
 }

@@ -207,9 +207,11 @@ int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, 
 // outline one arc edge. Draws it as a "ci" record to outline_out when that
 // is not null.
 struct PickedShape {
-  double cx, cy, r, flatness, tilt;
+  double cx, cy, r;   // drawing units
+  double flatness;    // 1 for a circle
+  double tilt;        // degrees
 };
-int setup_region_from_circle(Region* region, EdgeMarks* marks, PickedShape shape, double group_scale,
+int setup_region_from_picked(Region* region, EdgeMarks* marks, PickedShape shape, double group_scale,
                              bool keep_inside, const Output* outline_out);
 // The group scale set-up works with: a missing, zero, negative or
 // non-finite one counts as 1.

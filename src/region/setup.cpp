@@ -129,7 +129,7 @@ int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, 
 // A circle or ellipse is a ring of one arc edge and no corner. A circle's
 // tilt does not matter; an ellipse's box holds it: its half-widths are
 // sqrt((a cos t)^2 + (b sin t)^2) and sqrt((a sin t)^2 + (b cos t)^2).
-int setup_region_from_circle(Region* region, EdgeMarks* marks, PickedShape p, double group_scale,
+int setup_region_from_picked(Region* region, EdgeMarks* marks, PickedShape p, double group_scale,
                              bool keep_inside, const Output* outline_out) {
   assert(std::isfinite(p.cx) && std::isfinite(p.cy) && std::isfinite(p.r) && p.r > 0 && p.flatness > 0);
   region->corner.clear();
