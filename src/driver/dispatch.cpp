@@ -3,6 +3,7 @@
 // that cannot be judged (before the polygon exists, exempt, with a number
 // missing or not finite) is written back unchanged with its z line.
 
+#include <cmath>
 #include <cstring>
 
 #include "driver.h"
@@ -48,6 +49,19 @@ static bool is_exempt(const Run* run) {
 static bool is_boundary_line(const Run* run) {
   const Settings& s = run->settings;
   return s.boundary_drawn && s.boundary_color == run->header.cur_lc && s.boundary_linetype == run->header.cur_lt;
+}
+
+// A "ci" record that is a whole circle or ellipse: three numbers at least,
+// all finite, a radius and a flatness (when given) above 0, and no range
+// (three or four numbers, or an end a whole number of turns from the start).
+static bool read_whole_round(const Line* line, PickedShape* shape) {
+  double v[7] = {0, 0, 0, 0, 360, 1, 0};
+  double* const fields[] = {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]};
+  int got = scan_doubles(field_at(line, 3), fields, 7, nullptr);
+  if (got < 3 || !all_finite(v, 7) || !(v[2] > 0) || !(v[5] > 0)) return false;
+  if (got >= 5 && std::fmod(v[4] - v[3], 360.0) != 0) return false;
+  *shape = {v[0], v[1], v[2], v[5], v[6]};
+  return true;
 }
 
 static void read_int(const Line* line, size_t pos, int base, int16_t* field) {
@@ -123,6 +137,8 @@ static void take_text_kind(Run* run, const Line* line) {
 
 static void take_circle(Run* run, const Line* line) {
   if (is_exempt(run) || is_before_polygon(run)) return pass_back(run, line);
+  PickedShape round;
+  if (is_boundary_line(run) && read_whole_round(line, &round)) return pass_back(run, line);   // a ring of the outline
   ArcRecord arc = {0, 0, 0, 0.0, 360.0, 1.0, 0.0};
   double* const fields[] = {&arc.cx, &arc.cy, &arc.r, &arc.start, &arc.end, &arc.flatness, &arc.tilt};
   int got = scan_doubles(field_at(line, 3), fields, 7, &run->header.numbers_read);
@@ -312,12 +328,17 @@ static int set_up_drawn_region(Run* run) {
     boundary::format_open_message(b->open_x, b->open_y, text);
     return refuse_region(run, text);
   }
-  if (verdict == boundary::kEmpty) {
+  if (run->drawn_round_total > kMostDrawnRounds) return refuse_region(run, boundary::kTooManyText);
+  bool rounds = !run->drawn_rounds.empty();
+  if (verdict == boundary::kEmpty && !rounds) {
     report_no_outline(run, b->edge.empty());
     return refuse_region(run, kRangeError);
   }
   DrawnRings rings = {b->ring_x.data(), b->ring_y.data(), b->ring_first.data(), b->ring_count};
-  return setup_region_from_rings(&run->region, &run->scratch.marks, rings, scale, run->settings.keep_inside);
+  if (verdict == boundary::kEmpty) rings.count = 0;
+  if (!rounds) return setup_region_from_rings(&run->region, &run->scratch.marks, rings, scale, run->settings.keep_inside);
+  return setup_region_from_drawn(&run->region, &run->scratch.marks, rings, run->drawn_rounds.data(),
+                                 static_cast<int>(run->drawn_rounds.size()), scale, run->settings.keep_inside);
 }
 
 // "he  円が指定されていません\n" and the same on the console, in Shift-JIS.
@@ -424,14 +445,22 @@ void write_attribute_header(Run* run) {
 
 // The counting pass tracks "lc" and "lt" as the dispatch does and, once the
 // header has ended, takes every line record of the boundary pair with its
-// four numbers, in a polyline or not.
+// four numbers, in a polyline or not, and every whole circle or ellipse of
+// the pair. Arcs of the pair are not joined into the outline: they are cut
+// as any other.
 void gather_boundary_line(Run* run, BoundaryScan* scan, const Line* line) {
   const char* text = line->text;
   if (text[0] == '#') scan->in_body = true;
   else if (text[0] == 'l' && text[1] == 't') read_int(line, 3, 10, &scan->lt);
   else if (text[0] == 'l' && text[1] == 'c') read_int(line, 3, 10, &scan->lc);
   const Settings& s = run->settings;
-  if (text[0] != ' ' || !scan->in_body || scan->lc != s.boundary_color || scan->lt != s.boundary_linetype) return;
+  if (!scan->in_body || scan->lc != s.boundary_color || scan->lt != s.boundary_linetype) return;
+  PickedShape round;
+  if (text[0] == 'c' && text[1] == 'i' && read_whole_round(line, &round)) {
+    if (++run->drawn_round_total <= kMostDrawnRounds) run->drawn_rounds.push_back(round);
+    return;
+  }
+  if (text[0] != ' ') return;
   double x1, y1, x2, y2;
   double* const fields[] = {&x1, &y1, &x2, &y2};
   if (read_figure(line, 2, fields, 4, nullptr)) boundary::add_boundary_edge(&run->boundary, x1, y1, x2, y2);

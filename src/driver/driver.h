@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "arcs/arcs.h"
 #include "boundary/boundary.h"
@@ -24,6 +25,9 @@ constexpr const char* kLockFile = "zonecut.lck";  // locked by the run in the fo
 #define ZONECUT_RECORD_LIMIT 10000000
 #endif
 constexpr uint32_t kRecordLimit = ZONECUT_RECORD_LIMIT;
+// Whole circles and ellipses a drawn outline may hold: each is tried by
+// every test in turn, so they are few.
+constexpr int32_t kMostDrawnRounds = 1000;
 constexpr int kStatusFailed = 1;         // the run stopped; the exchange file is as it was
 constexpr int kStatusFailedEarly = 255;  // -1 as the system reports it
 
@@ -137,6 +141,11 @@ struct Run {
   Settings settings;
   Header header;
   boundary::Boundary boundary;   // with "-r": the drawn outline, gathered by the counting pass
+  // With "-r": the whole circles and ellipses of the boundary pair, each a
+  // ring of the outline by itself, gathered by the counting pass (at most
+  // kMostDrawnRounds are kept; drawn_round_total counts them all).
+  std::vector<PickedShape> drawn_rounds;
+  int32_t drawn_round_total;
   PickedCircle picked;           // with "-k": the picked circle, found by the counting pass
   Region region;
   Chain chain;

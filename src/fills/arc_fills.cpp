@@ -1,7 +1,8 @@
-// Filled triangles and quadrilaterals on a region whose outline is a whole
-// circle or ellipse: one that keeps farther than the tolerance from the circle goes or
-// stays whole by its side; any other is cut as on a region of straight
-// edges, at the polygon of the circle's points that ArcFills describes.
+// Filled triangles and quadrilaterals on a region with arc edges (whole
+// circles or ellipses): on a region of nothing else, one that keeps farther
+// than the tolerance from every arc edge goes or stays whole by its side;
+// any other is cut as on a region of straight edges, at the stand-in
+// region that ArcFills describes.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -39,31 +40,43 @@ static void place_unit_corner(int k, int n, double* x, double* y) {
   *x = c, *y = s;
 }
 
-// The polygon of the region's one circle or ellipse, set up as a drawn ring
-// at the region's own scale and kept side. An ellipse's corners are at
-// equal parameter angles: its point moves at most max(a, b) per unit of
-// parameter, and bends at most that much, so its chords stand off it by at
-// most max(a, b) t^2 / 8 as a circle of that radius does.
-static bool make_polygon(const Region& r, ArcFills* a) {
-  if (r.arcs.size() != 1 || !r.edges.empty()) return false;
-  const ArcEdge& e = r.arcs[0];
+// The corners of the polygon of one circle or ellipse, appended. An
+// ellipse's corners are at equal parameter angles: its point moves at most
+// max(a, b) per unit of parameter, and bends at most that much, so its
+// chords stand off it by at most max(a, b) t^2 / 8 as a circle of that
+// radius does.
+static bool add_polygon_of(const ArcEdge& e, double tolerance, std::vector<double>* x, std::vector<double>* y) {
   double b = e.r * e.flatness;
-  int n = polygon_corners(std::max(e.r, b), r.tolerance);
-  if (n == 0) return false;
-  std::vector<double> x(n), y(n);
+  int n = polygon_corners(std::max(e.r, b), tolerance);
+  if (n == 0 || x->size() + n > size_t(kMostArcPolygonCorners)) return false;
   for (int k = 0; k < n; k++) {
     double c, s;
     place_unit_corner(k, n, &c, &s);
     if (is_circle_edge(e)) {
-      x[k] = e.cx + e.r * c, y[k] = e.cy + e.r * s;
+      x->push_back(e.cx + e.r * c), y->push_back(e.cy + e.r * s);
       continue;
     }
     double u = e.r * c, w = b * s;
-    x[k] = e.cx + (u * e.tilt_cos - w * e.tilt_sin), y[k] = e.cy + (u * e.tilt_sin + w * e.tilt_cos);
+    x->push_back(e.cx + (u * e.tilt_cos - w * e.tilt_sin)), y->push_back(e.cy + (u * e.tilt_sin + w * e.tilt_cos));
   }
-  int32_t first[2] = {0, n};
-  DrawnRings ring = {x.data(), y.data(), first, 1};
-  setup_region_from_rings(&a->polygon, &a->marks, ring, r.tolerance / kBaseTolerance, r.keep_inside);
+  return true;
+}
+
+// The stand-in region: the region's straight rings as they are, and each
+// arc edge's polygon a ring, at the region's own scale and kept side.
+static bool make_polygon(const Region& r, ArcFills* a) {
+  std::vector<double> x, y;
+  std::vector<int32_t> first = {0};
+  for (size_t ring = 0; ring + 1 < r.ring_first.size(); ring++) {
+    for (uint32_t k = r.ring_first[ring]; k < r.ring_first[ring + 1]; k++) x.push_back(r.corner[k].x), y.push_back(r.corner[k].y);
+    first.push_back(static_cast<int32_t>(x.size()));
+  }
+  for (const ArcEdge& e : r.arcs) {
+    if (!add_polygon_of(e, r.tolerance, &x, &y)) return false;
+    first.push_back(static_cast<int32_t>(x.size()));
+  }
+  DrawnRings rings = {x.data(), y.data(), first.data(), static_cast<int>(first.size()) - 1};
+  setup_region_from_rings(&a->polygon, &a->marks, rings, r.tolerance / kBaseTolerance, r.keep_inside);
   return true;
 }
 
@@ -81,7 +94,7 @@ int trim_solid_at_arcs(const Region& r, const double* corners, int count, const 
                        EdgeMarks* marks) {
   clip::Point s[clip::kMostSolidCorners] = {};
   for (int k = 0; k < count; k++) s[k] = {corners[2 * k], corners[2 * k + 1]};
-  if (does_hull_keep_off_arcs(r, s, count)) {
+  if (r.edges.empty() && does_hull_keep_off_arcs(r, s, count)) {
     return is_on_kept_side(r, is_point_inside(r, s[0].x, s[0].y, marks)) ? kPassedBack : kErased;
   }
   ArcFills* a = arc_fills_of(r, f);

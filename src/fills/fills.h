@@ -37,12 +37,14 @@ struct FillCut {
   std::unique_ptr<ArcFills> arcs;     // on a region with arc edges: the polygon fills are cut at
 };
 
-// Fills on a region of a whole circle or ellipse are cut at a polygon that
-// stands for it: its points at equal (parameter) angles, so many that every chord stays
-// within a quarter of the tolerance of the circle (kArcChordShare), made
-// once, at the first fill that meets the circle. The part's side along the
-// circle is a fan of those chords. A circle that would need more than
-// kMostArcPolygonCorners corners is not cut at: its fills are judged whole.
+// Fills on a region with arc edges (whole circles or ellipses) are cut at a
+// stand-in region of straight edges: its straight rings as they are, and
+// each arc edge as the polygon of its points at equal (parameter) angles, so
+// many that every chord stays within a quarter of the tolerance of it
+// (kArcChordShare); made once, at the first fill that needs it. The part's
+// side along an arc edge is a fan of those chords. Arc edges that would need
+// more than kMostArcPolygonCorners corners together are not cut at: the
+// fills that meet them are written back whole.
 constexpr double kArcChordShare = 4.0;
 constexpr int kMostArcPolygonCorners = 1 << 17;
 struct ArcFills {

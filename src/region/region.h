@@ -213,6 +213,11 @@ struct PickedShape {
 };
 int setup_region_from_picked(Region* region, EdgeMarks* marks, PickedShape shape, double group_scale,
                              bool keep_inside, const Output* outline_out);
+// The drawn rings (none when count is 0) and round_count whole circles or
+// ellipses drawn in the drawing, each a ring by itself; the region is the
+// even-odd union of them all.
+int setup_region_from_drawn(Region* region, EdgeMarks* marks, DrawnRings rings, const PickedShape* rounds,
+                            int round_count, double group_scale, bool keep_inside);
 // The group scale set-up works with: a missing, zero, negative or
 // non-finite one counts as 1.
 double usable_scale(double group_scale);

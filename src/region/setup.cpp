@@ -114,27 +114,14 @@ int setup_region(Region* region, EdgeMarks* marks, ClickedPolygon clicked, doubl
 
 int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, double group_scale,
                             bool keep_inside) {
-  region->corner.clear();
-  region->arcs.clear();
-  region->ring_first.assign(1, 0);
-  for (int r = 0; r < rings.count; r++) {
-    assert(rings.first[r + 1] - rings.first[r] >= kMinVertices);
-    for (int32_t k = rings.first[r]; k < rings.first[r + 1]; k++) region->corner.push_back({rings.x[k], rings.y[k]});
-    region->ring_first.push_back(static_cast<uint32_t>(region->corner.size()));
-  }
-  place_edges(region);
-  return finish_region(region, marks, group_scale, keep_inside);
+  return setup_region_from_drawn(region, marks, rings, nullptr, 0, group_scale, keep_inside);
 }
 
 // A circle or ellipse is a ring of one arc edge and no corner. A circle's
 // tilt does not matter; an ellipse's box holds it: its half-widths are
 // sqrt((a cos t)^2 + (b sin t)^2) and sqrt((a sin t)^2 + (b cos t)^2).
-int setup_region_from_picked(Region* region, EdgeMarks* marks, PickedShape p, double group_scale,
-                             bool keep_inside, const Output* outline_out) {
+static ArcEdge make_arc_edge(PickedShape p) {
   assert(std::isfinite(p.cx) && std::isfinite(p.cy) && std::isfinite(p.r) && p.r > 0 && p.flatness > 0);
-  region->corner.clear();
-  region->ring_first.assign(1, 0);
-  region->edges.clear();
   ArcEdge a = {};
   a.cx = p.cx, a.cy = p.cy, a.r = p.r, a.flatness = p.flatness;
   a.tilt_cos = 1, a.tilt_sin = 0;
@@ -146,11 +133,34 @@ int setup_region_from_picked(Region* region, EdgeMarks* marks, PickedShape p, do
     half_y = std::sqrt((p.r * a.tilt_sin) * (p.r * a.tilt_sin) + (b * a.tilt_cos) * (b * a.tilt_cos));
   }
   a.box[0] = p.cx - half_x, a.box[1] = p.cy - half_y, a.box[2] = p.cx + half_x, a.box[3] = p.cy + half_y;
-  region->arcs.assign(1, a);
+  return a;
+}
+
+int setup_region_from_picked(Region* region, EdgeMarks* marks, PickedShape p, double group_scale,
+                             bool keep_inside, const Output* outline_out) {
+  region->corner.clear();
+  region->ring_first.assign(1, 0);
+  region->edges.clear();
+  region->arcs.assign(1, make_arc_edge(p));
   if (outline_out) {
     double seven[] = {p.cx, p.cy, p.r, 0, 360, p.flatness, p.tilt};
-    write_figure_record(*outline_out, "ci", seven, is_circle_edge(a) ? 3 : 7);
+    write_figure_record(*outline_out, "ci", seven, is_circle_edge(region->arcs[0]) ? 3 : 7);
     put_text(outline_out->out, "##\n");
   }
+  return finish_region(region, marks, group_scale, keep_inside);
+}
+
+int setup_region_from_drawn(Region* region, EdgeMarks* marks, DrawnRings rings, const PickedShape* rounds,
+                            int round_count, double group_scale, bool keep_inside) {
+  region->corner.clear();
+  region->ring_first.assign(1, 0);
+  for (int r = 0; r < rings.count; r++) {
+    assert(rings.first[r + 1] - rings.first[r] >= kMinVertices);
+    for (int32_t k = rings.first[r]; k < rings.first[r + 1]; k++) region->corner.push_back({rings.x[k], rings.y[k]});
+    region->ring_first.push_back(static_cast<uint32_t>(region->corner.size()));
+  }
+  place_edges(region);
+  region->arcs.clear();
+  for (int k = 0; k < round_count; k++) region->arcs.push_back(make_arc_edge(rounds[k]));
   return finish_region(region, marks, group_scale, keep_inside);
 }
