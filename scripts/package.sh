@@ -23,7 +23,7 @@ guide = b"\r\n".join(tag.sub(b"", ln) for ln in lines
                       if not tag.match(ln) or ln.startswith(b"[" + kind.encode() + b"]"))
 with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
     z.write(exe, "ZONECUT.EXE")
-    for name in ("ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT"):
+    for name in ("ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZCCIRC.BAT", "ZCCKEEP.BAT"):
         z.write(os.path.join(package, name), name)
     z.writestr(zipfile.ZipInfo("ZONECUT.TXT", z.getinfo("ZONECUT.BAT").date_time), guide,
                zipfile.ZIP_DEFLATED)

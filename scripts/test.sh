@@ -71,6 +71,7 @@ for arch in i686 x86_64; do
   python3 "$top/tests/folder_test.py" --wine "$top/build-win-$arch/ZONECUT.EXE"
   python3 "$top/tests/rotation_test.py" --wine "$top/build-win-$arch/ZONECUT.EXE"
   python3 "$top/tests/property_test.py" --wine "$top/build-win-$arch/ZONECUT.EXE" --seeds 932,2272,2,6,10,14
+  python3 "$top/tests/circle_test.py" --wine "$top/build-win-$arch/ZONECUT.EXE" --seeds 0,1,2,3
   for bench in bench bench99 benchstar benchsolid; do
     python3 "$top/bench/compare_builds.py" "$top/build/$bench.txt" "$top/build/zonecut" \
       "$top/build-win-$arch/ZONECUT.EXE"

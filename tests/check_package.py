@@ -23,26 +23,32 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import golden  # noqa: E402
 
 # Every name is ASCII, so that any zip reader shows it as it is.
-CONTENTS = {"ZONECUT.EXE", "ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZONECUT.TXT"}
-TEXTS = ("ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZONECUT.TXT")
+CONTENTS = {"ZONECUT.EXE", "ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZCCIRC.BAT", "ZCCKEEP.BAT",
+            "ZONECUT.TXT"}
+TEXTS = ("ZONECUT.BAT", "ZCKEEP.BAT", "ZCLINE.BAT", "ZCLKEEP.BAT", "ZCCIRC.BAT", "ZCCKEEP.BAT", "ZONECUT.TXT")
 MACHINES = {"win32": 0x14C, "win64": 0x8664}
 # What the guide says of the program in each zip, and of the other.
 GUIDE_BITS = {"win32": "この zip の ZONECUT.EXE は 32 ビット版", "win64": "この zip の ZONECUT.EXE は 64 ビット版"}
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
 # Each BAT's last line, the program run as the host runs it.
 BAT_COMMANDS = {"ZONECUT.BAT": "ZONECUT.EXE %1", "ZCKEEP.BAT": "ZONECUT.EXE -o %1",
-                "ZCLINE.BAT": "ZONECUT.EXE %1", "ZCLKEEP.BAT": "ZONECUT.EXE -o %1"}
-# Whether each BAT asks for the polygon's points, and how its "#c" line ends:
-# the option letter the host puts before the answer.
-BAT_POINTS = {"ZONECUT.BAT": True, "ZCKEEP.BAT": True, "ZCLINE.BAT": False, "ZCLKEEP.BAT": False}
-BAT_ANSWER = {"ZONECUT.BAT": "/_/e", "ZCKEEP.BAT": "/_/e", "ZCLINE.BAT": "/_/r", "ZCLKEEP.BAT": "/_/r"}
+                "ZCLINE.BAT": "ZONECUT.EXE %1", "ZCLKEEP.BAT": "ZONECUT.EXE -o %1",
+                "ZCCIRC.BAT": "ZONECUT.EXE -k %1", "ZCCKEEP.BAT": "ZONECUT.EXE -k -o %1"}
+# The point steps each BAT asks for (the polygon's points, a picked circle,
+# or none), and how its "#c" line ends: the option letter the host puts
+# before the answer.
+POINT_STEPS = ("#1", "#2-", "#99#")
+PICK_STEPS = ("#1ci",)
+BAT_STEPS = {"ZONECUT.BAT": POINT_STEPS, "ZCKEEP.BAT": POINT_STEPS, "ZCLINE.BAT": (), "ZCLKEEP.BAT": (),
+             "ZCCIRC.BAT": PICK_STEPS, "ZCCKEEP.BAT": PICK_STEPS}
+BAT_ANSWER = {"ZONECUT.BAT": "/_/e", "ZCKEEP.BAT": "/_/e", "ZCLINE.BAT": "/_/r", "ZCLKEEP.BAT": "/_/r",
+              "ZCCIRC.BAT": "/_/e", "ZCCKEEP.BAT": "/_/e"}
 # After the program: a run that failed waits for a key, so that its message
 # stays on the console; a good run never waits.
 PAUSE_LINES = ["if errorlevel 1 echo.", "if errorlevel 1 pause"]
 BAT_TIMEOUT = 300      # seconds for one BAT run under Wine, its start included
 KEY_AWAITED = 3        # seconds the console must stay waiting for the key
 COMMON_DIRECTIVES = ("#jww", "#cd", "#zz", "#h1", "#hc", "#g1", "#c", "#ht10", "#ht30", "#e")
-POINT_DIRECTIVES = ("#1", "#2-", "#99#")
 # (BAT, parameter, case file, golden case whose exchange file the run must produce)
 BAT_RUNS = [
     ("ZONECUT.BAT", "", "pipeline.case",
@@ -64,6 +70,14 @@ BAT_RUNS = [
      "but for the column, and the outline's own lines stay as they came"),
     ("ZCLKEEP.BAT", "/r99", "drawn.case",
      "-o: the same room keeps what lies between its walls and the column"),
+    # The picked circle is the region; the exempt pair given applies to no figure there.
+    ("ZCCIRC.BAT", "", "circle.case",
+     "lines: cut at the circle, level, upright, slanting and steep, one from the centre; inside erased, "
+     "outside and tangent kept whole"),
+    ("ZCCIRC.BAT", "/e25", "circle.case",
+     "lines: cut at the circle, level, upright, slanting and steep, one from the centre; inside erased, "
+     "outside and tangent kept whole"),
+    ("ZCCKEEP.BAT", "", "circle.case", "lines, -o: the pieces inside stay; the line outside and the tangent one go"),
 ]
 
 # (BAT, case file, golden case): a run that fails, and its message.
@@ -94,12 +108,13 @@ def bat_problems(text, name):
     for ln in lines[1:]:
         if ln.startswith("REM ") and not ln.startswith("REM #") and "#" in ln:
             problems.append("plain REM comment with '#': " + ln)
-    for needed in COMMON_DIRECTIVES + (POINT_DIRECTIVES if BAT_POINTS[name] else ()):
+    for needed in COMMON_DIRECTIVES + BAT_STEPS[name]:
         if needed not in directives:
             problems.append("BAT lacks the directive " + needed)
-    points = [d for d in directives if d[1:2].isdigit()]
-    if points and not BAT_POINTS[name]:
-        problems.append("%s asks for points: %s" % (name, " ".join(points)))
+    steps = [d for d in directives if d[1:2].isdigit()]
+    others = [d for d in steps if d not in BAT_STEPS[name]]
+    if others and BAT_STEPS[name] != POINT_STEPS:
+        problems.append("%s asks for other point steps: %s" % (name, " ".join(others)))
     answers = [ln for ln in lines if ln.startswith("REM #c ")]
     if answers and not answers[0].endswith(BAT_ANSWER[name]):
         problems.append("%s: the #c line must end with %s" % (name, BAT_ANSWER[name]))

@@ -210,6 +210,220 @@ static bool is_circle_clear_of_region(const Region& r, const Seen& v, double sla
          r.box[1] - t > v.cy + reach;
 }
 
+// ---- Arc edges ----------------------------------------------------------------
+// Where the circle (centre C, radius r) meets an arc edge's circle (centre E,
+// radius R), C and E a distance d apart: the common chord stands at a = (d +
+// (r - R)(r + R) / d) / 2 from C along the direction theta from C to E, and
+// its half-length is h = sqrt((r - a)(r + a)), each a product of sums and
+// differences rather than a difference of squares. The crossings lie at the
+// angles theta -+ phi about C, phi = atan2(h, a): an angle, not a point read
+// back through atan2, and well apart from a tangency, where the two come
+// together as the geometry makes them and merge. Concentric circles (d = 0)
+// never cross; equal ones lie along each other, which the rule for the
+// outline judges. Each angle on the arc's range is kept.
+static void intersect_arc_edges(const Region& r, const Seen& v, ArcCut* cut) {
+  for (uint32_t k = 0; k < r.arcs.size(); k++) {
+    const ArcEdge& e = r.arcs[k];
+    if (!is_circle_edge(e)) continue;   // an ellipse: by the roots below
+    double dx = e.cx - v.cx, dy = e.cy - v.cy;
+    double d = std::sqrt(dx * dx + dy * dy);
+    if (!(d > 0)) continue;
+    double a = (d + ((v.r - e.r) * (v.r + e.r)) / d) / 2;
+    double h2 = (v.r - a) * (v.r + a);
+    if (!(h2 >= 0)) continue;
+    double theta = (portable_atan2(dy, dx) * 180) / kPi;
+    double phi = (portable_atan2(std::sqrt(h2), a) * 180) / kPi;
+    for (double angle : {theta - phi, theta + phi}) {
+      if (angle < 0) angle += 360;
+      if (angle >= 360) angle -= 360;
+      if (angle < 0 || !is_angle_on_arc(angle, v.start, v.end)) continue;
+      check_room(cut->count < static_cast<int>(cut->angle.size()), "cut angles");
+      cut->angle[cut->count] = angle == 0 ? 0.0 : angle;
+      cut->from_edge[cut->count] = static_cast<uint32_t>(r.edges.size() + k);
+      cut->count++;
+    }
+  }
+}
+
+// ---- An ellipse against arc edges, and a circle against an ellipse ---------
+// The figure's point at angle p (its parameter angle, for an ellipse) is O +
+// U cos p + V sin p; in the arc edge's frame, where the edge is the circle
+// of radius R about the origin, that is w0 + w1 cos p + w2 sin p (the frame
+// is an affine map). The crossings are the roots of
+//   g(p) = |w0 + w1 cos p + w2 sin p|^2 - R^2,
+// a trigonometric polynomial of degree 2 (a quartic in tan(p / 2) or in
+// e^ip), with up to four roots, two of them coming together where the
+// ellipse touches the circle. They are isolated by bracketing with bounds
+// that cannot pass over a root: on an interval of width w about m, g lies
+// within |g'(m)| w / 2 + M2 w^2 / 8 of g(m), M2 a bound on |g''| over the
+// whole turn, so an interval where |g(m)| exceeds that (and the rounding of
+// g) holds no root and is passed over; where |g'(m)| exceeds M2 w / 2, g is
+// monotone and holds at most one root, found by bisection when g changes
+// sign between the ends; any other interval is halved. So near a tangency
+// the halving goes on until the two roots stand apart, each with its sign
+// change, or until the interval is narrower than kFinestEllipseSplit
+// radians, where two roots would be one cut after the angular merge and an
+// interval without a sign change is a touch that leaves the ellipse on one
+// side, or until it lies wholly within the rounding of g of the circle
+// (where the ellipse osculates the circle, g is flat over a stretch far
+// wider than that), where only the signs at the ends of such a stretch
+// tell. No root is lost to a step that is too coarse, and none to the
+// conditioning of a quartic's coefficients. Roots of one edge closer than
+// the angular tolerance merge as they are found, as the ordered cuts would
+// merge them; a figure that would give more than kEllipseRootsPerArc of
+// them at one arc edge (none can, but the table is sized by it), or whose
+// numbers are so large that g's squares would overflow, is written back
+// whole.
+constexpr double kFinestEllipseSplit = 1e-12;   // radians
+constexpr int kEllipseSplitLevels = 64;         // 2 pi halved this often is far below kFinestEllipseSplit
+constexpr double kEllipseRounding = 1e-13;      // of the squares' sizes: far above g's rounding
+constexpr int kBisections = 80;
+
+// The figure seen in an arc edge's frame, frame units.
+struct EllipseAndCircle {
+  double w0[2], w1[2], w2[2], big_r;
+  double m2;         // a bound on |g''| over the whole turn
+  double rounding;   // a bound on the rounding of g and of g'
+};
+
+static void g_and_slope(const EllipseAndCircle& e, double p, double* g, double* slope) {
+  double s, c;
+  portable_sin_cos(p, &s, &c);
+  double dx = (e.w0[0] + e.w1[0] * c) + e.w2[0] * s, dy = (e.w0[1] + e.w1[1] * c) + e.w2[1] * s;
+  *g = (dx * dx + dy * dy) - e.big_r * e.big_r;
+  double tx = e.w2[0] * c - e.w1[0] * s, ty = e.w2[1] * c - e.w1[1] * s;
+  *slope = 2 * (dx * tx + dy * ty);
+}
+
+static bool is_below(const EllipseAndCircle& e, double p) {
+  double g, slope;
+  g_and_slope(e, p, &g, &slope);
+  return g < 0;
+}
+
+// The root between lo and hi, where g changes sign.
+static double bisect_root(const EllipseAndCircle& e, double lo, double hi) {
+  bool lo_below = is_below(e, lo);
+  for (int k = 0; k < kBisections; k++) {
+    double m = (lo + hi) / 2;
+    if (!(lo < m && m < hi)) break;
+    if (is_below(e, m) == lo_below) lo = m;
+    else hi = m;
+  }
+  return (lo + hi) / 2;
+}
+
+// The roots of one edge so far: how many were kept, the last one (degrees),
+// and the angular tolerance they merge at.
+struct Roots {
+  int count;
+  double last, tol2;
+};
+
+static void accept_ellipse_root(const Seen& v, double p, uint32_t edge, Roots* roots, ArcCut* cut) {
+  double angle = (p * 180) / kPi;
+  if (angle >= 360) angle -= 360;
+  if (!(angle >= 0) || !is_angle_on_arc(angle, v.start, v.end)) return;
+  double d = angle - roots->last;
+  if (roots->count > 0 && d * d < roots->tol2) return;
+  if (++roots->count > kEllipseRootsPerArc) {
+    cut->uncut = true;
+    return;
+  }
+  roots->last = angle;
+  check_room(cut->count < static_cast<int>(cut->angle.size()), "cut angles");
+  cut->angle[cut->count] = angle == 0 ? 0.0 : angle;
+  cut->from_edge[cut->count] = edge;
+  cut->count++;
+}
+
+// Neighbouring intervals that lie wholly within the rounding of g of the
+// circle make one flat run, whose signs inside are the rounding's: it holds
+// one crossing when the signs at its two ends differ, and none when they
+// agree.
+struct FlatRun {
+  bool open;
+  double lo, hi;   // radians
+};
+
+static void close_flat_run(const EllipseAndCircle& e, const Seen& v, uint32_t edge, FlatRun* run, Roots* roots,
+                           ArcCut* cut) {
+  if (run->open && is_below(e, run->lo) != is_below(e, run->hi)) {
+    accept_ellipse_root(v, bisect_root(e, run->lo, run->hi), edge, roots, cut);
+  }
+  run->open = false;
+}
+
+// The intervals still to be looked at stand on a stack, the left half
+// looked at first, so the intervals that are not halved come in ascending
+// order, and so do the roots.
+static void find_ellipse_roots(const EllipseAndCircle& e, const Seen& v, uint32_t edge, Roots* roots, ArcCut* cut) {
+  struct Span { double lo, hi; int level; };
+  Span stack[kEllipseSplitLevels + 2];
+  int top = 0;
+  stack[top++] = {0, 2 * kPi, 0};
+  FlatRun run = {false, 0, 0};
+  while (top > 0) {
+    Span s = stack[--top];
+    double w = s.hi - s.lo, m = (s.lo + s.hi) / 2, g, slope;
+    g_and_slope(e, m, &g, &slope);
+    double spread = std::fabs(slope) * (w / 2) + e.m2 * (w * w) / 8;
+    bool flat = std::fabs(g) + spread <= 2 * e.rounding;
+    if (flat) {
+      if (!(run.open && run.hi == s.lo)) close_flat_run(e, v, edge, &run, roots, cut), run = {true, s.lo, s.hi};
+      run.hi = s.hi;
+      continue;
+    }
+    bool none = std::fabs(g) > spread + e.rounding;
+    bool monotone = std::fabs(slope) > e.m2 * (w / 2) + e.rounding;
+    if (none || monotone || s.level >= kEllipseSplitLevels || w < kFinestEllipseSplit) {
+      close_flat_run(e, v, edge, &run, roots, cut);
+      if (!none && is_below(e, s.lo) != is_below(e, s.hi)) {
+        accept_ellipse_root(v, bisect_root(e, s.lo, s.hi), edge, roots, cut);
+      }
+      continue;
+    }
+    stack[top++] = {m, s.hi, s.level + 1};
+    stack[top++] = {s.lo, m, s.level + 1};
+  }
+  close_flat_run(e, v, edge, &run, roots, cut);
+}
+
+// |g''| = 2 |t|^2 + 2 d . t' with d = w0 + w1 c + w2 s and t = w2 c - w1 s,
+// t' = -(w1 c + w2 s): at most 2 (|w1| + |w2|)^2 + 2 (|w0| + |w1| + |w2|)
+// (|w1| + |w2|), lengths bounded by the sums of the coordinates' sizes.
+static void place_bounds(EllipseAndCircle* e) {
+  double n0 = std::fabs(e->w0[0]) + std::fabs(e->w0[1]);
+  double n12 = (std::fabs(e->w1[0]) + std::fabs(e->w1[1])) + (std::fabs(e->w2[0]) + std::fabs(e->w2[1]));
+  e->m2 = 2 * (n12 * n12 + (n0 + n12) * n12);
+  e->rounding = kEllipseRounding * ((n0 + n12) * (n0 + n12) + e->big_r * e->big_r);
+}
+
+// Circle figures meet circle edges in the closed form above; every other
+// pair by the roots of g. A circle's U and V are its radius along x and y
+// (its angles are from the x axis, its tilt folded into them); an
+// ellipse's are its radius along its tilt and its radius across.
+static void intersect_curve_arc_edges(const Region& r, const ArcRecord& arc, const Seen& v, ArcCut* cut) {
+  bool ellipse = arc.flatness != 1;
+  double tc = ellipse ? cut->tilt_cos : 1, ts = ellipse ? cut->tilt_sin : 0, b = arc.r * arc.flatness;
+  for (uint32_t k = 0; k < r.arcs.size(); k++) {
+    const ArcEdge& edge = r.arcs[k];
+    if (!ellipse && is_circle_edge(edge)) continue;
+    EllipseAndCircle e;
+    e.big_r = edge.r;
+    place_in_arc_frame(edge, arc.cx, arc.cy, &e.w0[0], &e.w0[1]);
+    turn_into_arc_frame(edge, arc.r * tc, arc.r * ts, &e.w1[0], &e.w1[1]);
+    turn_into_arc_frame(edge, -(b * ts), b * tc, &e.w2[0], &e.w2[1]);
+    place_bounds(&e);
+    if (!(std::isfinite(e.m2) && std::isfinite(e.rounding))) {
+      cut->uncut = true;
+      return;
+    }
+    Roots roots = {0, 0, angular_tolerance2(r.tolerance, arc.r)};
+    find_ellipse_roots(e, v, static_cast<uint32_t>(r.edges.size() + k), &roots, cut);
+  }
+}
+
 // A region of a few edges is seen whole, every corner in an ellipse's
 // frame; one of many only about the figure, each gathered edge's corners
 // placed in the frame as they are needed.
@@ -229,6 +443,8 @@ void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMa
     place_edge_reach(v, k, reach);
     if (may_meet_circle(v, reach, slack)) intersect_arc_edge(v, k, reach, cut);
   }
+  if (!ellipse) intersect_arc_edges(r, v, cut);
+  intersect_curve_arc_edges(r, arc, v, cut);
   order_by_edge(cut, first);
 }
 

@@ -29,9 +29,13 @@ struct ArcCut {
   double tilt_cos, tilt_sin;      // an ellipse's tilted axis
   std::vector<double> piece_start, piece_end;
   std::vector<clip::Point> frame;
+  bool uncut;                     // the roots at an arc edge could not be told: written back whole (collect_arc_cuts's)
 };
 
 constexpr int kOffArc = 5;   // the piece's middle is not on the arc
+// An ellipse meets a circle in at most four points; room for twice that at
+// each arc edge.
+constexpr int kEllipseRootsPerArc = 8;
 
 void size_arc_cut(ArcCut* cut, const Region& region);
 // An Outcome; kPassedBack: write it back whole.

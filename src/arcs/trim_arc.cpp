@@ -31,7 +31,7 @@ static double reduce_end(double a) {
 }
 
 void size_arc_cut(ArcCut* cut, const Region& region) {
-  size_t slots = 4 + kCutPointsPerEdge * region.edges.size();
+  size_t slots = 4 + kCutPointsPerEdge * region.edges.size() + kEllipseRootsPerArc * region.arcs.size();
   cut->angle.assign(slots, 0), cut->piece_start.assign(slots, 0), cut->piece_end.assign(slots, 0);
   cut->from_edge.assign(slots, 0);
   cut->frame.assign(region.corner.size(), clip::Point{0, 0});
@@ -84,6 +84,24 @@ static bool is_quick_probe_enough(const Region& r, const ArcRecord& arc) {
   return arc.r * std::max(1.0, arc.flatness) * kQuickProbeShare < r.located.margin;
 }
 
+// A piece between two cuts lies on one side, but its middle may lie on the
+// outline where it only touches an arc edge (an ellipse inside a circle,
+// touching it at the ends of its axis): the side is then asked of a point
+// a quarter or an eighth of the way along from either end that is off the
+// outline, or of the middle when there is none. Only a region with arc
+// edges asks.
+static int side_off_outline(const Region& r, const ArcRecord& arc, const ArcCut& cut, double a, double b,
+                            EdgeMarks* marks, double mid_x, double mid_y) {
+  double span = a < b ? b - a : (b - a) + 360;
+  for (double share : {0.25, 0.75, 0.125, 0.875}) {
+    double angle = a + span * share, x, y;
+    if (angle > 360) angle -= 360;
+    place_probe(arc, cut, angle, false, &x, &y);
+    if (!is_on_outline(r, x, y, marks)) return is_point_inside(r, x, y, marks);
+  }
+  return is_point_inside(r, mid_x, mid_y, marks);
+}
+
 // An arc through 0 degrees is the piece from its last angle round to its
 // first; so is a piece whose two angles are equal.
 static int is_arc_piece_inside(const Region& r, const ArcRecord& arc, const ArcCut& cut, int k, EdgeMarks* marks) {
@@ -103,6 +121,7 @@ static int is_arc_piece_inside(const Region& r, const ArcRecord& arc, const ArcC
     if (known != kCellMixed) return known == kCellInside ? 1 : 0;
   }
   place_probe(arc, cut, mid, false, &x, &y);
+  if (!r.arcs.empty() && is_on_outline(r, x, y, marks)) return side_off_outline(r, arc, cut, a, b, marks, x, y);
   return is_point_inside(r, x, y, marks);
 }
 
@@ -157,24 +176,43 @@ static void order_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut) {
 // no length, and it is written as the record's own range.
 static bool is_range_one_angle(const ArcCut& cut) { return cut.count == 3 && cut.angle[1] == cut.angle[2]; }
 
+// A piece of a circle from angle a to angle b that lies within the
+// tolerance of one of the region's arc edges along its whole length runs
+// along the outline: it stays in both modes.
+static bool does_piece_run_along(const Region& r, const ArcRecord& arc, double a, double b) {
+  if (r.arcs.empty() || is_ellipse(arc)) return false;
+  if (b <= a) b += 360;
+  return does_arc_run_along_arcs(r, arc.cx, arc.cy, arc.r, a, b);
+}
+
 // Returns the number of pieces kept, in piece slots 1 onward: those on the
-// arc whose middle lies on the kept side.
+// arc whose middle lies on the kept side or that run along the outline. On
+// a region with arc edges, neighbouring pieces that both stay are one, so
+// that a circle of which nothing goes comes back whole.
 static int keep_arcs(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMarks* marks) {
   if (is_range_one_angle(*cut)) {
     int inside = is_arc_piece_inside(r, arc, *cut, 1, marks);
-    if (inside == kOffArc || !is_on_kept_side(r, inside)) return 0;
+    if (inside == kOffArc) return 0;
+    if (!is_on_kept_side(r, inside) && !does_piece_run_along(r, arc, cut->start0, cut->end0)) return 0;
     cut->piece_start[1] = cut->start0, cut->piece_end[1] = cut->end0;
     return 1;
   }
   int count = 0;
   for (int k = 1; k < cut->count - 1; k++) {
     int inside = is_arc_piece_inside(r, arc, *cut, k, marks);
-    if (inside == kOffArc || !is_on_kept_side(r, inside) || cut->angle[k] == cut->angle[k + 1]) continue;
+    double a = cut->angle[k], b = cut->angle[k + 1];
+    if (inside == kOffArc || a == b) continue;
+    if (!is_on_kept_side(r, inside) && !does_piece_run_along(r, arc, a, b)) continue;
+    if (!r.arcs.empty() && count > 0 && cut->piece_end[count] == a) {
+      cut->piece_end[count] = b;
+      continue;
+    }
     count++;
-    cut->piece_start[count] = cut->angle[k], cut->piece_end[count] = cut->angle[k + 1];
+    cut->piece_start[count] = a, cut->piece_end[count] = b;
   }
   return count;
 }
+
 
 // On a full circle the pieces that end at 360 and start at 0 are one arc.
 static int join_at_zero(ArcCut* cut, int count) {
@@ -218,7 +256,9 @@ int trim_arc(const Region& r, ArcRecord arc, const Output& o, ArcCut* cut, EdgeM
   if (is_ellipse(arc)) sin_cos_of_degrees(arc.tilt, &cut->tilt_sin, &cut->tilt_cos);
   set_arc_range(&arc, cut);
   cut->count = 3;
+  cut->uncut = false;
   collect_arc_cuts(r, arc, cut, marks);
+  if (cut->uncut) return kPassedBack;
   order_arc_cuts(r, arc, cut);
   int count = join_at_zero(cut, keep_arcs(r, arc, cut, marks));
   for (int i = 1; i <= count; i++) {

@@ -3,6 +3,9 @@
 // that cannot be judged (before the polygon exists, exempt, with a number
 // missing or not finite) is written back unchanged with its z line.
 
+#include <cmath>
+#include <cstring>
+
 #include "driver.h"
 
 constexpr int kSolidNumbers = 8;   // "sl": two, three or four corners
@@ -46,6 +49,19 @@ static bool is_exempt(const Run* run) {
 static bool is_boundary_line(const Run* run) {
   const Settings& s = run->settings;
   return s.boundary_drawn && s.boundary_color == run->header.cur_lc && s.boundary_linetype == run->header.cur_lt;
+}
+
+// A "ci" record that is a whole circle or ellipse: three numbers at least,
+// all finite, a radius and a flatness (when given) above 0, and no range
+// (three or four numbers, or an end a whole number of turns from the start).
+static bool read_whole_round(const Line* line, PickedShape* shape) {
+  double v[7] = {0, 0, 0, 0, 360, 1, 0};
+  double* const fields[] = {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]};
+  int got = scan_doubles(field_at(line, 3), fields, 7, nullptr);
+  if (got < 3 || !all_finite(v, 7) || !(v[2] > 0) || !(v[5] > 0)) return false;
+  if (got >= 5 && std::fmod(v[4] - v[3], 360.0) != 0) return false;
+  *shape = {v[0], v[1], v[2], v[5], v[6]};
+  return true;
 }
 
 static void read_int(const Line* line, size_t pos, int base, int16_t* field) {
@@ -121,6 +137,8 @@ static void take_text_kind(Run* run, const Line* line) {
 
 static void take_circle(Run* run, const Line* line) {
   if (is_exempt(run) || is_before_polygon(run)) return pass_back(run, line);
+  PickedShape round;
+  if (is_boundary_line(run) && read_whole_round(line, &round)) return pass_back(run, line);   // a ring of the outline
   ArcRecord arc = {0, 0, 0, 0.0, 360.0, 1.0, 0.0};
   double* const fields[] = {&arc.cx, &arc.cy, &arc.r, &arc.start, &arc.end, &arc.flatness, &arc.tilt};
   int got = scan_doubles(field_at(line, 3), fields, 7, &run->header.numbers_read);
@@ -194,12 +212,20 @@ static void take_line(Run* run, const Line* line) {
   count_figure(run, outcome);
 }
 
+// A point step that picks a figure ("hp1ci", "hp2ln", "hp3ch": the number,
+// then letters) holds the clicked point only: it is no vertex.
+static bool is_pick_record(const Line* line) {
+  const char* t = field_at(line, 3);
+  while (*t >= '0' && *t <= '9') t++;
+  return (*t >= 'a' && *t <= 'z') || (*t >= 'A' && *t <= 'Z');
+}
+
 // Vertices are taken only before the polygon is set up, and only for slots
 // of the vertex table; an unreadable number names the current count. The
 // host writes "hp", the number, a blank or "-", then x and y: from position 5
 // after one digit, from position 6 after two.
 static void take_vertex(Run* run, const Line* line) {
-  if (!is_before_polygon(run)) return;
+  if (!is_before_polygon(run) || is_pick_record(line)) return;
   Header* h = &run->header;
   long long k = h->vertex_count;
   bool numbered = scan_int(field_at(line, 3), 10, &k);
@@ -209,8 +235,37 @@ static void take_vertex(Run* run, const Line* line) {
   scan_doubles(field_at(line, numbered && k >= 10 ? 6 : 5), fields, 2);
 }
 
+// A picked figure's tag, "hhp1ci": the figure record after it is the
+// circle picked at point step 1.
+static bool is_pick_tag(const Line* line) {
+  const char* t = line->text;
+  return line->len >= 6 && std::memcmp(t, "hhp1ci", 6) == 0 && (t[6] == '\n' || t[6] == ' ' || t[6] == '\0');
+}
+
+// The records the dispatch takes as figures: lines, circles, texts, points
+// and solids.
+static bool is_figure_record(const Line* line) {
+  const char* t = line->text;
+  return t[0] == ' ' || t[0] == 's' || (t[0] == 'p' && t[1] == 't') || (t[0] == 'c' && t[1] != 'n' && t[1] != 'c');
+}
+
+// Only the first tag counts; the tag itself is not written back.
+static void take_tag(Run* run, const Line* line) {
+  Header* h = &run->header;
+  if (!run->settings.boundary_picked || h->pick_tag_met || !is_pick_tag(line)) return;
+  h->pick_tag_met = h->picked_next = true;
+}
+
+// The picked figure is the region's outline: it comes back as it came.
+static void take_picked_figure(Run* run, const Line* line) {
+  run->header.picked_next = false;
+  begin_figure(&run->header);
+  pass_back(run, line);
+}
+
 static void take_h_record(Run* run, const Line* line) {
   if (line->text[1] == 'q') put_text(&run->io.out, "hd\n");
+  else if (line->text[1] == 'h') take_tag(run, line);
   else if (line->text[1] == 'p') take_vertex(run, line);
   else if (line->text[1] == 's') scan_floats(field_at(line, 4), run->header.group_scale, kScaleGroups);
 }
@@ -273,17 +328,41 @@ static int set_up_drawn_region(Run* run) {
     boundary::format_open_message(b->open_x, b->open_y, text);
     return refuse_region(run, text);
   }
-  if (verdict == boundary::kEmpty) {
+  if (run->drawn_round_total > kMostDrawnRounds) return refuse_region(run, boundary::kTooManyText);
+  bool rounds = !run->drawn_rounds.empty();
+  if (verdict == boundary::kEmpty && !rounds) {
     report_no_outline(run, b->edge.empty());
     return refuse_region(run, kRangeError);
   }
   DrawnRings rings = {b->ring_x.data(), b->ring_y.data(), b->ring_first.data(), b->ring_count};
-  return setup_region_from_rings(&run->region, &run->scratch.marks, rings, scale, run->settings.keep_inside);
+  if (verdict == boundary::kEmpty) rings.count = 0;
+  if (!rounds) return setup_region_from_rings(&run->region, &run->scratch.marks, rings, scale, run->settings.keep_inside);
+  return setup_region_from_drawn(&run->region, &run->scratch.marks, rings, run->drawn_rounds.data(),
+                                 static_cast<int>(run->drawn_rounds.size()), scale, run->settings.keep_inside);
+}
+
+// "he  円が指定されていません\n" and the same on the console, in Shift-JIS.
+static const char kNoCircleRecord[] =
+    "he  \x89\x7e\x82\xaa\x8e\x77\x92\xe8\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\n";
+
+// The region from the picked circle that the counting pass found; with no
+// tag, or no circle after it, nothing is erased.
+static int set_up_picked_region(Run* run) {
+  const PickedCircle& p = run->picked;
+  if (!p.found) {
+    put_text(&run->io.con_out, kNoCircleRecord + 4);
+    return refuse_region(run, kNoCircleRecord);
+  }
+  Output outline = {&run->io.out, nullptr, 0};
+  return setup_region_from_picked(&run->region, &run->scratch.marks, p.shape, current_group_scale(run->header),
+                                  run->settings.keep_inside, run->settings.draw_outline ? &outline : nullptr);
 }
 
 // The region, and the work lists sized for it.
 static int set_up_region(Run* run) {
-  int ready = run->settings.boundary_drawn ? set_up_drawn_region(run) : set_up_clicked_region(run);
+  const Settings& s = run->settings;
+  int ready = s.boundary_drawn ? set_up_drawn_region(run) : s.boundary_picked ? set_up_picked_region(run)
+                                                                               : set_up_clicked_region(run);
   if (ready != kPolygonReady) return ready;
   size_line_cut(&run->scratch.line, run->region);
   size_arc_cut(&run->scratch.arc, run->region);
@@ -308,6 +387,10 @@ static int take_hash(Run* run, const Line* line) {
 // A record's numbers are the only ones its figure's pieces are copied from.
 int dispatch_record(Run* run, const Line* line) {
   run->header.numbers_read.count = 0;
+  if (run->header.picked_next && is_figure_record(line)) {
+    take_picked_figure(run, line);
+    return 1;
+  }
   switch (line->text[0]) {
     case 'l': take_attribute(run, line); break;
     case 'p': take_p_record(run, line); break;
@@ -362,15 +445,44 @@ void write_attribute_header(Run* run) {
 
 // The counting pass tracks "lc" and "lt" as the dispatch does and, once the
 // header has ended, takes every line record of the boundary pair with its
-// four numbers, in a polyline or not.
+// four numbers, in a polyline or not, and every whole circle or ellipse of
+// the pair. Arcs of the pair are not joined into the outline: they are cut
+// as any other.
 void gather_boundary_line(Run* run, BoundaryScan* scan, const Line* line) {
   const char* text = line->text;
   if (text[0] == '#') scan->in_body = true;
   else if (text[0] == 'l' && text[1] == 't') read_int(line, 3, 10, &scan->lt);
   else if (text[0] == 'l' && text[1] == 'c') read_int(line, 3, 10, &scan->lc);
   const Settings& s = run->settings;
-  if (text[0] != ' ' || !scan->in_body || scan->lc != s.boundary_color || scan->lt != s.boundary_linetype) return;
+  if (!scan->in_body || scan->lc != s.boundary_color || scan->lt != s.boundary_linetype) return;
+  PickedShape round;
+  if (text[0] == 'c' && text[1] == 'i' && read_whole_round(line, &round)) {
+    if (++run->drawn_round_total <= kMostDrawnRounds) run->drawn_rounds.push_back(round);
+    return;
+  }
+  if (text[0] != ' ') return;
   double x1, y1, x2, y2;
   double* const fields[] = {&x1, &y1, &x2, &y2};
   if (read_figure(line, 2, fields, 4, nullptr)) boundary::add_boundary_edge(&run->boundary, x1, y1, x2, y2);
+}
+
+// The first tag marks the next figure record; it is the picked circle when
+// it is a "ci" record of at least three finite numbers, a radius above 0,
+// and a flatness above 0 if it gives one: a circle or an ellipse, or an arc
+// of one, which counts as the whole of it.
+void find_picked_circle(Run* run, const Line* line) {
+  PickedCircle* p = &run->picked;
+  if (!p->tag_seen) {
+    p->tag_seen = p->awaiting = is_pick_tag(line);
+    return;
+  }
+  if (!p->awaiting || !is_figure_record(line)) return;
+  p->awaiting = false;
+  if (line->text[0] != 'c' || line->text[1] != 'i') return;
+  double v[7] = {0, 0, 0, 0, 360, 1, 0};
+  double* const fields[] = {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]};
+  int got = scan_doubles(field_at(line, 3), fields, 7, nullptr);
+  if (got < 3 || !all_finite(v, 7) || !(v[2] > 0) || !(v[5] > 0)) return;
+  p->found = true;
+  p->shape = {v[0], v[1], v[2], v[5], v[6]};
 }

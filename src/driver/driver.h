@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "arcs/arcs.h"
 #include "boundary/boundary.h"
@@ -24,6 +25,9 @@ constexpr const char* kLockFile = "zonecut.lck";  // locked by the run in the fo
 #define ZONECUT_RECORD_LIMIT 10000000
 #endif
 constexpr uint32_t kRecordLimit = ZONECUT_RECORD_LIMIT;
+// Whole circles and ellipses a drawn outline may hold: each is tried by
+// every test in turn, so they are few.
+constexpr int32_t kMostDrawnRounds = 1000;
 constexpr int kStatusFailed = 1;         // the run stopped; the exchange file is as it was
 constexpr int kStatusFailedEarly = 255;  // -1 as the system reports it
 
@@ -39,6 +43,10 @@ struct Settings {
   // line type NN % 10, not the clicked points.
   bool boundary_drawn;
   int16_t boundary_color, boundary_linetype;
+  // "-k": the region is the disc of the circle picked at point step 1 (the
+  // "ci" record after the first "hhp1ci" tag). "-k" and "-r" exclude each
+  // other: the later one counts.
+  bool boundary_picked;
 };
 
 // What the dispatch keeps of the records read; written only by the
@@ -61,6 +69,21 @@ struct Header {
   // loop's line): filled by the figure's scan, emptied at each record.
   ReadTexts numbers_read;
   int16_t polygon_pending;    // kNone until the first "#" record has set the region up
+  // With "-k": the first "hhp1ci" tag has been read (pick_tag_met), and the
+  // next figure record is the picked one, which comes back as it came
+  // (picked_next).
+  bool pick_tag_met, picked_next;
+};
+
+// With "-k": the picked circle or ellipse as the counting pass finds it, from the
+// figure record that follows the first "hhp1ci" tag line (state lines such
+// as "lc" or "z" may stand between). Filled by the counting pass, read by
+// the region's set-up.
+struct PickedCircle {
+  bool tag_seen;       // the first tag has been read
+  bool awaiting;       // the next figure record is the picked one
+  bool found;          // it was a "ci" record of a circle, ellipse or arc of one, with usable numbers
+  PickedShape shape;   // its centre, radius (drawing units), flatness and tilt (degrees)
 };
 
 // What became of the figures, for the host's status line: counts by
@@ -118,6 +141,12 @@ struct Run {
   Settings settings;
   Header header;
   boundary::Boundary boundary;   // with "-r": the drawn outline, gathered by the counting pass
+  // With "-r": the whole circles and ellipses of the boundary pair, each a
+  // ring of the outline by itself, gathered by the counting pass (at most
+  // kMostDrawnRounds are kept; drawn_round_total counts them all).
+  std::vector<PickedShape> drawn_rounds;
+  int32_t drawn_round_total;
+  PickedCircle picked;           // with "-k": the picked circle, found by the counting pass
   Region region;
   Chain chain;
   Tally tally;
@@ -137,6 +166,9 @@ struct BoundaryScan {
   bool in_body;
 };
 void gather_boundary_line(Run* run, BoundaryScan* scan, const Line* line);
+// The counting pass's share of a picked circle: the first tag, then the
+// figure record after it.
+void find_picked_circle(Run* run, const Line* line);
 // The line from its position pos (counted from 1) on; empty past its end.
 const char* field_at(const Line* line, size_t pos);
 // Reads n numbers into fields; true when all n are there and finite. read,

@@ -74,7 +74,11 @@ static void parse_option(Settings* s, Io* io, const char* arg) {
     case 'u': s->show_banner = false; break;
     case 'c': s->show_progress = false; break;
     case 'e': read_pair(arg + 2, &s->exempt_color, &s->exempt_linetype); break;
-    case 'r': s->boundary_drawn = true, read_pair(arg + 2, &s->boundary_color, &s->boundary_linetype); break;
+    case 'r':
+      s->boundary_drawn = true, s->boundary_picked = false;
+      read_pair(arg + 2, &s->boundary_color, &s->boundary_linetype);
+      break;
+    case 'k': s->boundary_picked = true, s->boundary_drawn = false; break;
     case 'b': s->draw_outline = arg[2] != '1'; break;
     case 'o': s->keep_inside = true; break;
     default:
@@ -85,16 +89,17 @@ static void parse_option(Settings* s, Io* io, const char* arg) {
 
 // Counts the lines on from *count, no further than one past the limit: as
 // whole lines skipped in the buffer where it can, or, with a drawn outline
-// to gather, as records read one by one.
+// to gather or a picked circle to find, as records read one by one.
 static int count_records(Run* run, uint32_t* count) {
   Io* io = &run->io;
   uint32_t n = *count;
   int r = kReadLine;
-  if (run->settings.boundary_drawn) {
+  if (run->settings.boundary_drawn || run->settings.boundary_picked) {
     boundary::prepare_boundary(&run->boundary);
     BoundaryScan scan = {0, 0, false};
     while (n <= kRecordLimit && (r = read_line(&io->in, &io->record)) == kReadLine) {
-      gather_boundary_line(run, &scan, &io->record);
+      if (run->settings.boundary_drawn) gather_boundary_line(run, &scan, &io->record);
+      else find_picked_circle(run, &io->record);
       n++;
     }
     *count = n;

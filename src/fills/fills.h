@@ -3,6 +3,7 @@
 // judged whole by the disc that holds them.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "clip/clip.h"
@@ -10,14 +11,6 @@
 
 constexpr int kRoundSolidNumbers = 8;   // x, y, r, flatness, tilt, start, sweep, kind
 
-// The work of the fill cuts. Once per run (size_fill_cut): the region's
-// corners as they will be written (a piece's corner is written with 15
-// digits, so the cut decides on those), the most that writing moved any of
-// them, and for each edge whether, as written, it may meet another edge but
-// its ring neighbours at their shared corners. For each solid: the edges
-// near it, marked, as written; the solid and those edges snapped together;
-// the two parts of the cut, inside and outside; the places along an edge
-// where the region's corners fall.
 // A run of the region's edges deep inside the solid, as take_local_outline
 // joins them: the edge it has become ends at the last local edge (from its
 // start, deep inside too), passing count corners.
@@ -34,6 +27,15 @@ struct DeepRun {
   double far2;
 };
 
+// The work of the fill cuts. Once per run (size_fill_cut): the region's
+// corners as they will be written (a piece's corner is written with 15
+// digits, so the cut decides on those), the most that writing moved any of
+// them, and for each edge whether, as written, it may meet another edge but
+// its ring neighbours at their shared corners. For each solid: the edges
+// near it, marked, as written; the solid and those edges snapped together;
+// the two parts of the cut, inside and outside; the places along an edge
+// where the region's corners fall.
+struct ArcFills;
 struct FillCut {
   bool sized;             // size_fill_cut has run
   clip::Workspace work;   // the cuts' tables
@@ -50,7 +52,29 @@ struct FillCut {
   clip::Snapped snapped;
   clip::Pieces inside, outside;
   std::vector<double> along_cuts;
+  std::unique_ptr<ArcFills> arcs;     // on a region with arc edges: the polygon fills are cut at
 };
+
+// Fills on a region with arc edges (whole circles or ellipses) are cut at a
+// stand-in region of straight edges: its straight rings as they are, and
+// each arc edge as the polygon of its points at equal (parameter) angles, so
+// many that every chord stays within a quarter of the tolerance of it
+// (kArcChordShare); made once, at the first fill that needs it. The part's
+// side along an arc edge is a fan of those chords. Arc edges that would need
+// more than kMostArcPolygonCorners corners together are not cut at: the
+// fills that meet them are written back whole.
+constexpr double kArcChordShare = 4.0;
+constexpr int kMostArcPolygonCorners = 1 << 17;
+struct ArcFills {
+  bool ready;        // the polygon is made
+  Region polygon;    // the stand-in region, with the circle's tolerance and kept side
+  EdgeMarks marks;   // its look-ups'
+  FillCut cut;       // its cuts' work
+};
+
+// The solid cut on a region with arc edges; an Outcome, as trim_solid.
+int trim_solid_at_arcs(const Region& region, const double* corners, int count, const Output& o, FillCut* cut,
+                       EdgeMarks* marks);
 
 // Makes the cuts' work ready for the region: once a run, when the first
 // solid is cut (a drawing without fills over a long outline never pays

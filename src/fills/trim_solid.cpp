@@ -552,6 +552,7 @@ static bool cut_inside(const Region& r, const clip::Point* s, int n, bool onto_l
 int trim_solid(const Region& r, const double* corners, int count, const Output& o, FillCut* f, EdgeMarks* marks) {
   clip::Point given[clip::kMostSolidCorners] = {}, s[clip::kMostSolidCorners] = {};
   for (int k = 0; k < count; k++) given[k] = {corners[2 * k], corners[2 * k + 1]};
+  if (!r.arcs.empty()) return trim_solid_at_arcs(r, corners, count, o, f, marks);
   if (is_far_from_polygon(r, given, count)) return place_whole(r, 0);
   if (!f->sized) size_fill_cut(f, r, marks);
   int n = take_corners(corners, count, s);
@@ -594,6 +595,7 @@ int judge_round_solid(const Region& region, const double* v, EdgeMarks* marks) {
   double x = v[0], y = v[1], r = v[2], flatness = v[3];
   if (!(r > 0) || !(flatness > 0) || !is_judged_kind(v[7])) return kPassedBack;
   double reach = r * std::max(1.0, flatness) + region.tolerance;
+  if (!region.arcs.empty() && !does_band_keep_off_arcs(region, x, y, 0, r * std::max(1.0, flatness))) return kPassedBack;
   clip::Point centre = {x, y};
   double box[4] = {x - reach, y - reach, x + reach, y + reach};
   uint32_t* near = marks->list.data();

@@ -16,14 +16,16 @@ static void place_edge_box(Edge* e) {
   e->box[3] = std::max(e->ya, e->yb);
 }
 
-static void place_region_box(Region* r) {
-  for (size_t k = 0; k < r->edges.size(); k++) {
-    const double* b = r->edges[k].box;
-    for (int i = 0; i < 2; i++) {
-      r->box[i] = k == 0 ? b[i] : std::min(r->box[i], b[i]);
-      r->box[i + 2] = k == 0 ? b[i + 2] : std::max(r->box[i + 2], b[i + 2]);
-    }
+static void take_into_box(Region* r, const double b[4], bool first) {
+  for (int i = 0; i < 2; i++) {
+    r->box[i] = first ? b[i] : std::min(r->box[i], b[i]);
+    r->box[i + 2] = first ? b[i + 2] : std::max(r->box[i + 2], b[i + 2]);
   }
+}
+
+static void place_region_box(Region* r) {
+  for (size_t k = 0; k < r->edges.size(); k++) take_into_box(r, r->edges[k].box, k == 0);
+  for (size_t k = 0; k < r->arcs.size(); k++) take_into_box(r, r->arcs[k].box, k == 0 && r->edges.empty());
 }
 
 // The line through (ua, va) and (ub, vb) as v = slope u + offset; true when
@@ -61,6 +63,7 @@ static void place_reaches(Region* r) {
     double tol = r->mode_tolerance[mode];
     widen(r->box, tol, r->reach[mode]);
     for (Edge& e : r->edges) widen(e.box, tol, e.reach[mode]);
+    for (ArcEdge& a : r->arcs) widen(a.box, tol, a.reach[mode]);
   }
 }
 

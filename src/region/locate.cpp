@@ -87,6 +87,32 @@ static void mark_edges(const Region& r, PointGrid* g) {
   }
 }
 
+// Every cell whose box, widened by margin, meets an arc edge's circle is
+// mixed: the circle passes through the widened box when the box's nearest
+// point to the centre lies no farther than the radius and its farthest
+// corner no nearer. An ellipse lies in the ring between the circles of its
+// two radii, and every cell that meets that ring is mixed.
+static void mark_arcs(const Region& r, PointGrid* g) {
+  double m = g->margin;
+  for (const ArcEdge& a : r.arcs) {
+    double inner = a.r * std::min(1.0, a.flatness), outer = a.r * std::max(1.0, a.flatness);
+    int c0 = cell_of(a.box[0] - m, g->x0, g->per_w, g->cols), c1 = cell_of(a.box[2] + m, g->x0, g->per_w, g->cols);
+    int r0 = cell_of(a.box[1] - m, g->y0, g->per_h, g->rows), r1 = cell_of(a.box[3] + m, g->y0, g->per_h, g->rows);
+    for (int row = r0; row <= r1; row++) {
+      for (int c = c0; c <= c1; c++) {
+        double x0 = g->x0 + c * g->cell_w - m, y0 = g->y0 + row * g->cell_h - m;
+        double x1 = x0 + g->cell_w + 2 * m, y1 = y0 + g->cell_h + 2 * m;
+        double near_x = std::max({x0 - a.cx, a.cx - x1, 0.0}), near_y = std::max({y0 - a.cy, a.cy - y1, 0.0});
+        double far_x = std::max(std::fabs(a.cx - x0), std::fabs(a.cx - x1));
+        double far_y = std::max(std::fabs(a.cy - y0), std::fabs(a.cy - y1));
+        if (near_x * near_x + near_y * near_y <= outer * outer && far_x * far_x + far_y * far_y >= inner * inner) {
+          g->state[size_t(row) * g->cols + c] = kCellMixed;
+        }
+      }
+    }
+  }
+}
+
 // Whether the rays from the point pass clear of every corner but for at
 // most one target's: once two pass clear, the third cannot matter.
 static bool are_rays_clear(const Region& r, double x, double y) {
@@ -166,6 +192,7 @@ void place_point_grid(Region* r, EdgeMarks* marks) {
   g->state.assign(size_t(side) * side, kCellOutside);
   sort_corner_directions(*r, g);
   mark_edges(*r, g);
+  mark_arcs(*r, g);
   settle_clean_cells(*r, g, marks);
 }
 

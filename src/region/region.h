@@ -30,6 +30,36 @@ struct Edge {
   double reach[2][4];     // box widened by each mode's tolerance: [kCount], [kCollect]
 };
 
+// An edge of the outline that is an arc of a circle or an ellipse. So far
+// the only one made is a whole circle or ellipse (a picked one), which is a
+// ring by itself: it has no corner, and every point of it is part of the
+// edge. In its frame (see place_in_arc_frame) it is the circle of radius r
+// about the origin. Placed by set-up, read by every test after it; the
+// straight edges' tables (the grid, the fans) do not list arcs, which every
+// test tries in turn, being few.
+struct ArcEdge {
+  double cx, cy, r;       // centre, drawing units, and radius along the tilted axis
+  double flatness;        // the radius across over r: 1 for a circle
+  double tilt_cos, tilt_sin;   // the tilted axis's direction (1 and 0 for a circle)
+  double box[4];          // min x, min y, max x, max y
+  double reach[2][4];     // box widened by each mode's tolerance: [kCount], [kCollect]
+};
+
+// The point (x, y) in the arc edge's frame: from its centre, turned back by
+// its tilt, the axis across divided by its flatness. A circle's frame only
+// moves the origin, with the same doubles.
+inline void place_in_arc_frame(const ArcEdge& a, double x, double y, double* u, double* v) {
+  double dx = x - a.cx, dy = y - a.cy;
+  *u = dx * a.tilt_cos + dy * a.tilt_sin;
+  *v = (dy * a.tilt_cos - dx * a.tilt_sin) / a.flatness;
+}
+// The same for a vector (a segment's direction).
+inline void turn_into_arc_frame(const ArcEdge& a, double dx, double dy, double* u, double* v) {
+  *u = dx * a.tilt_cos + dy * a.tilt_sin;
+  *v = (dy * a.tilt_cos - dx * a.tilt_sin) / a.flatness;
+}
+inline bool is_circle_edge(const ArcEdge& a) { return a.flatness == 1; }
+
 // The edges near a place, found without looking at all of them. Placed by
 // set-up for the edges at hand; edge numbers index Region::edges.
 struct EdgeIndex {
@@ -88,6 +118,7 @@ struct Region {
   std::vector<clip::Point> corner;
   std::vector<uint32_t> ring_first;
   std::vector<Edge> edges;         // corner i to the next in its ring, in corner order
+  std::vector<ArcEdge> arcs;       // the arc edges, after the straight ones in the even-odd count
   double tolerance;                // kBaseTolerance times the group scale
   double mode_tolerance[2];        // tolerance / kCountShare for kCount, tolerance for kCollect
   double box[4];                   // the union of the edges' boxes
@@ -170,6 +201,23 @@ struct DrawnRings {
 };
 int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, double group_scale,
                             bool keep_inside);
+// The same from a picked circle or ellipse: the disc about (cx, cy) of
+// radius r (finite, r > 0), or the ellipse of that radius along its tilt
+// (degrees) and r times its flatness (> 0, 1 for a circle) across, its
+// outline one arc edge. Draws it as a "ci" record to outline_out when that
+// is not null.
+struct PickedShape {
+  double cx, cy, r;   // drawing units
+  double flatness;    // 1 for a circle
+  double tilt;        // degrees
+};
+int setup_region_from_picked(Region* region, EdgeMarks* marks, PickedShape shape, double group_scale,
+                             bool keep_inside, const Output* outline_out);
+// The drawn rings (none when count is 0) and round_count whole circles or
+// ellipses drawn in the drawing, each a ring by itself; the region is the
+// even-odd union of them all.
+int setup_region_from_drawn(Region* region, EdgeMarks* marks, DrawnRings rings, const PickedShape* rounds,
+                            int round_count, double group_scale, bool keep_inside);
 // The group scale set-up works with: a missing, zero, negative or
 // non-finite one counts as 1.
 double usable_scale(double group_scale);
@@ -254,6 +302,31 @@ double distance2_to_edge(const Edge& e, double x, double y);   // drawing units 
 bool is_on_outline(const Region& region, double x, double y, EdgeMarks* marks);
 bool does_stretch_run_along_outline(const Region& region, double x1, double y1, double x2, double y2,
                                     EdgeMarks* marks);
+
+// ---- Arc edges ------------------------------------------------------------------
+// (arc_edges.cpp) The straight-edge routines above call these for the arcs.
+
+// Where the arc edges meet the segment being cut, arc by arc, appended to
+// cuts; at most kCutPointsPerEdge an arc.
+void collect_arc_edge_crossings(const Region& region, const Segment& s, CutPoints* cuts);
+// The arc edges' share of the crossings a ray (a count-mode segment from the
+// probe point) counts: only its parity matters.
+int count_arc_edge_crossings(const Region& region, const Segment& ray);
+// From (x, y) to the nearest point of the arc edge, drawing units.
+double distance_to_arc_edge(const ArcEdge& a, double x, double y);
+// Whether the straight stretch lies within the tolerance of one arc edge
+// along its whole length.
+bool does_stretch_run_along_arcs(const Region& region, double x1, double y1, double x2, double y2);
+// Whether every point at a distance from (x, y) between near and far
+// (drawing units, near <= far) keeps farther than the tolerance from every
+// arc edge's circle: what lies there cannot meet the arcs.
+bool does_band_keep_off_arcs(const Region& region, double x, double y, double near, double far);
+// The same for the convex hull of n points.
+bool does_hull_keep_off_arcs(const Region& region, const clip::Point* p, int n);
+// The arc of the circle about (cx, cy) of radius r from angle a to angle b
+// (degrees, anticlockwise, a < b, b - a <= 360) lies within the tolerance
+// of one arc edge along its whole length.
+bool does_arc_run_along_arcs(const Region& region, double cx, double cy, double r, double a, double b);
 
 // ---- Points and texts ----------------------------------------------------------------
 

@@ -2,10 +2,12 @@
 // points: the vertex count is checked, repeated vertices go, the outline may
 // be drawn, the tolerance takes the group scale, the edges are placed and
 // the three ray targets put outside the region.
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
 #include "region.h"
+#include "trig/trig.h"
 
 // "消去範囲の指定が変です pp= " in Shift-JIS.
 static const char kBadPolygon[] =
@@ -42,13 +44,16 @@ static void take_distinct_vertices(ClickedPolygon c, std::vector<clip::Point>* c
 }
 
 // The targets lie on one line 8 s below and 10 to 11 s left of the region's
-// lowest and leftmost coordinates, 0.5 s apart: outside it for any s > 0.
+// lowest and leftmost coordinates (its corners' and its arcs' boxes'), 0.5 s
+// apart: outside it for any s > 0.
 static void place_ray_targets(Region* r, double s) {
-  double min_x = r->corner[0].x, min_y = r->corner[0].y;
+  double min_x = r->corner.empty() ? r->arcs[0].box[0] : r->corner[0].x;
+  double min_y = r->corner.empty() ? r->arcs[0].box[1] : r->corner[0].y;
   for (const clip::Point& p : r->corner) {
     if (p.x < min_x) min_x = p.x;
     if (p.y < min_y) min_y = p.y;
   }
+  for (const ArcEdge& a : r->arcs) min_x = std::min(min_x, a.box[0]), min_y = std::min(min_y, a.box[1]);
   r->ray_x[0] = min_x - 10.0 * s;
   r->ray_x[1] = min_x - 10.5 * s;
   r->ray_x[2] = min_x - 11.0 * s;
@@ -75,16 +80,18 @@ static void draw_outline(const Region& r, const Output& o) {
   put_text(o.out, "##\n");
 }
 
-// Everything but the corners: the tolerance at the scale, the ray targets,
-// the edge index, and the look-ups' marks sized for the edges.
+// Everything but the corners and arcs: the tolerance at the scale, the ray
+// targets, the edge index, and the look-ups' marks sized for the edges (for
+// one at least, as a region of arcs alone has none).
 static int finish_region(Region* region, EdgeMarks* marks, double group_scale, bool keep_inside) {
   double s = usable_scale(group_scale);
   region->tolerance = kBaseTolerance * s;
   region->keep_inside = keep_inside;
   place_ray_targets(region, s);
   place_edge_index(region);
-  marks->seen.assign(region->edges.size(), 0);
-  marks->list.assign(region->edges.size(), 0);
+  size_t room = std::max<size_t>(1, region->edges.size());
+  marks->seen.assign(room, 0);
+  marks->list.assign(room, 0);
   marks->count = 0;
   place_point_grid(region, marks);
   return kPolygonReady;
@@ -96,6 +103,7 @@ int setup_region(Region* region, EdgeMarks* marks, ClickedPolygon clicked, doubl
     return reject_polygon(con_out, clicked.count);
   }
   take_distinct_vertices(clicked, &region->corner);
+  region->arcs.clear();
   int count = static_cast<int>(region->corner.size());
   if (count < kMinVertices) return reject_polygon(con_out, count);
   region->ring_first = {0, uint32_t(count)};
@@ -106,6 +114,44 @@ int setup_region(Region* region, EdgeMarks* marks, ClickedPolygon clicked, doubl
 
 int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, double group_scale,
                             bool keep_inside) {
+  return setup_region_from_drawn(region, marks, rings, nullptr, 0, group_scale, keep_inside);
+}
+
+// A circle or ellipse is a ring of one arc edge and no corner. A circle's
+// tilt does not matter; an ellipse's box holds it: its half-widths are
+// sqrt((a cos t)^2 + (b sin t)^2) and sqrt((a sin t)^2 + (b cos t)^2).
+static ArcEdge make_arc_edge(PickedShape p) {
+  assert(std::isfinite(p.cx) && std::isfinite(p.cy) && std::isfinite(p.r) && p.r > 0 && p.flatness > 0);
+  ArcEdge a = {};
+  a.cx = p.cx, a.cy = p.cy, a.r = p.r, a.flatness = p.flatness;
+  a.tilt_cos = 1, a.tilt_sin = 0;
+  double half_x = p.r, half_y = p.r;
+  if (!is_circle_edge(a)) {
+    portable_sin_cos((kPi * p.tilt) / 180, &a.tilt_sin, &a.tilt_cos);
+    double b = p.r * p.flatness;
+    half_x = std::sqrt((p.r * a.tilt_cos) * (p.r * a.tilt_cos) + (b * a.tilt_sin) * (b * a.tilt_sin));
+    half_y = std::sqrt((p.r * a.tilt_sin) * (p.r * a.tilt_sin) + (b * a.tilt_cos) * (b * a.tilt_cos));
+  }
+  a.box[0] = p.cx - half_x, a.box[1] = p.cy - half_y, a.box[2] = p.cx + half_x, a.box[3] = p.cy + half_y;
+  return a;
+}
+
+int setup_region_from_picked(Region* region, EdgeMarks* marks, PickedShape p, double group_scale,
+                             bool keep_inside, const Output* outline_out) {
+  region->corner.clear();
+  region->ring_first.assign(1, 0);
+  region->edges.clear();
+  region->arcs.assign(1, make_arc_edge(p));
+  if (outline_out) {
+    double seven[] = {p.cx, p.cy, p.r, 0, 360, p.flatness, p.tilt};
+    write_figure_record(*outline_out, "ci", seven, is_circle_edge(region->arcs[0]) ? 3 : 7);
+    put_text(outline_out->out, "##\n");
+  }
+  return finish_region(region, marks, group_scale, keep_inside);
+}
+
+int setup_region_from_drawn(Region* region, EdgeMarks* marks, DrawnRings rings, const PickedShape* rounds,
+                            int round_count, double group_scale, bool keep_inside) {
   region->corner.clear();
   region->ring_first.assign(1, 0);
   for (int r = 0; r < rings.count; r++) {
@@ -114,5 +160,7 @@ int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, 
     region->ring_first.push_back(static_cast<uint32_t>(region->corner.size()));
   }
   place_edges(region);
+  region->arcs.clear();
+  for (int k = 0; k < round_count; k++) region->arcs.push_back(make_arc_edge(rounds[k]));
   return finish_region(region, marks, group_scale, keep_inside);
 }

@@ -39,8 +39,8 @@ void write_file(const char* name, const uint8_t* data, size_t size) {
   if (!f || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) std::abort();
 }
 
-// Bits of the first byte pick -b, -b1, -e, /E and -o; the second byte is the
-// pair.
+// Bits of the first byte pick -b, -b1, -e, /E, -o, -r and -k; the second
+// byte is the pair.
 std::vector<std::string> options_from(uint8_t a, uint8_t b) {
   std::vector<std::string> args = {"zonecut", "-u", "-c"};
   if (a & 1) args.push_back("-b");
@@ -49,6 +49,7 @@ std::vector<std::string> options_from(uint8_t a, uint8_t b) {
   if (a & 8) args.push_back("/E");
   if (a & 16) args.push_back("-o");
   if (a & 32) args.push_back("-r" + std::to_string(b % 100));   // an outline drawn in the drawing
+  if (a & 64) args.push_back("-k");   // a picked circle or ellipse
   return args;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the fuzzer's seed corpus from the golden cases: each case's exchange
-file behind the two option bytes that stand for its -b, -e, -o and -r
+file behind the two option bytes that stand for its -b, -e, -o, -r and -k
 options."""
 import hashlib
 import os
@@ -24,6 +24,8 @@ def option_bytes(args):
             a, b = a | 4, int(rest) + 64
         elif letter == "r" and rest.isdigit() and int(rest) < 100:
             a, b = a | 32, int(rest)
+        elif letter == "k":
+            a |= 64
     return bytes([a, b])
 
 

@@ -1,0 +1,338 @@
+// The region's arc edges: where a straight segment (a line being cut, or a
+// ray of the inside test) meets one, how far a point lies from one, and
+// what lies along one within the tolerance. An arc edge is so far always a
+// whole circle or ellipse, so every point of it belongs to it. An ellipse is
+// the circle of its radius in its own frame, where each question about
+// crossings is asked; distances are the drawing's own.
+#include <algorithm>
+#include <cmath>
+
+#include "region.h"
+#include "trig/trig.h"
+
+static bool is_within(const double reach[4], double x, double y) {
+  return reach[0] < x && x < reach[2] && reach[1] < y && y < reach[3];
+}
+
+static double length_of(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
+// The power of two that brings the largest of the sizes near 1, so that the
+// squares and products of numbers up to the largest double do not
+// overflow. Multiplying by it is exact (short of numbers 2^-1000 times the
+// largest), and every formula here is then worked out with the same bits
+// as unscaled, scaled: the answers that do not overflow do not change.
+static double unit_scale(double big) {
+  if (!(big > 0) || !std::isfinite(big)) return 1;
+  return std::ldexp(1.0, -std::ilogb(big));
+}
+
+// ---- Where a segment meets a circle ----------------------------------------
+// In the circle's frame (its centre the origin; an ellipse's frame also
+// turned back and squashed, where it is the circle of its radius) the
+// segment's carrier is taken in slope form along the axis it runs more
+// along there, v = m u + b with |m| <= 1, b worked out from the segment's
+// start. Its crossings with u^2 + v^2 = r^2 are
+//   u = (-m b -+ sqrt(A r^2 - b^2)) / A,  A = 1 + m^2,
+// with A r^2 - b^2 taken as (r sqrt(A) - |b|)(r sqrt(A) + |b|): a
+// difference of two quantities each worked out to a few roundings, never
+// of two large squares. The roots are found about the centre, so their
+// accuracy follows the circle's size and place, not the segment's length
+// (a wall far longer than the circle is cut as precisely as a short one),
+// and no slope above 1 multiplies an error, so every direction (a wall a
+// hair off upright, a ray at any angle) is cut alike; near a tangency the
+// two roots come together, as the geometry makes them, and the merge of
+// close points makes them one. A line that passes outside the circle (|b| >
+// r sqrt(A)) has none.
+//
+// The crossing is taken back into the drawing, and of its coordinates the
+// one the segment runs more along (x, or y when steep) is kept, the other
+// read off the segment's carrier line in its slope form (a vertical
+// segment's x is its own), as every straight edge's crossing is, so that the
+// dividing points of a line lie on it alike whatever cut them. The sizes
+// are first brought near 1 by a power of two, so that no square overflows.
+static int place_circle_crossings(const Segment& s, const ArcEdge& a, double x[2], double y[2]) {
+  double fu, fv, du, dv;
+  place_in_arc_frame(a, s.x1, s.y1, &fu, &fv);
+  turn_into_arc_frame(a, s.x2 - s.x1, s.y2 - s.y1, &du, &dv);
+  bool across = std::fabs(dv) > std::fabs(du);   // the frame's v is the axis it runs more along
+  if (across) std::swap(fu, fv), std::swap(du, dv);
+  if (!(du != 0)) return 0;
+  double m = dv / du, b = fv - m * fu;
+  double k = unit_scale(std::max(std::fabs(b), a.r));
+  b *= k;
+  double r = a.r * k, root_a = std::sqrt(1 + m * m), ra = r * root_a;
+  if (!(ra >= std::fabs(b))) return 0;
+  double half = std::sqrt((ra - std::fabs(b)) * (ra + std::fabs(b)));
+  double aa = 1 + m * m;
+  double u[2] = {((-m * b) - half) / aa / k, ((-m * b) + half) / aa / k};
+  for (int i = 0; i < 2; i++) {
+    double v = m * u[i] + b / k;
+    double pu = across ? v : u[i], pv = across ? u[i] : v;   // back to the frame's own axes
+    double wv = pv * a.flatness;
+    double px = a.cx + (pu * a.tilt_cos - wv * a.tilt_sin), py = a.cy + (pu * a.tilt_sin + wv * a.tilt_cos);
+    if (s.steep) {
+      y[i] = py;
+      x[i] = s.vertical ? s.x1 : s.slope * y[i] + s.offset;
+    } else {
+      x[i] = px;
+      y[i] = s.slope * x[i] + s.offset;
+    }
+  }
+  return 2;
+}
+
+static void append_point(CutPoints* cuts, double x, double y) {
+  check_room(cuts->count < static_cast<int>(cuts->x.size()), "cut points");
+  cuts->x[cuts->count] = x, cuts->y[cuts->count] = y;
+  cuts->count++;
+}
+
+static bool do_reaches_meet(const double a[4], const double b[4]) {
+  return std::max(a[0], b[0]) < std::min(a[2], b[2]) && std::max(a[1], b[1]) < std::min(a[3], b[3]);
+}
+
+// A crossing counts when it lies within the segment's box widened by its
+// mode's tolerance, as a straight edge's does.
+void collect_arc_edge_crossings(const Region& r, const Segment& s, CutPoints* cuts) {
+  for (const ArcEdge& a : r.arcs) {
+    if (!do_reaches_meet(a.reach[kCollect], s.reach)) continue;
+    double x[2], y[2];
+    int n = place_circle_crossings(s, a, x, y);
+    for (int k = 0; k < n; k++) {
+      if (is_within(s.reach, x[k], y[k])) append_point(cuts, x[k], y[k]);
+    }
+  }
+}
+
+// A ray from a point inside a whole circle to a target outside it crosses
+// the circle once; from outside, twice or not at all: its share of the
+// count's parity is the side of the ray's start, which is asked of the
+// circle itself (the squared distance from the centre against the squared
+// radius, in the frame for an ellipse) rather than of crossings worked out
+// near the start, where a point a hair outside would count the crossing
+// just behind it as the straight edges' count tolerance lets them.
+int count_arc_edge_crossings(const Region& r, const Segment& ray) {
+  int count = 0;
+  for (const ArcEdge& a : r.arcs) {
+    double u, v;
+    place_in_arc_frame(a, ray.x1, ray.y1, &u, &v);
+    double k = unit_scale(std::max({std::fabs(u), std::fabs(v), a.r}));
+    u *= k, v *= k;
+    count += u * u + v * v < (a.r * k) * (a.r * k) ? 1 : 0;
+  }
+  return count;
+}
+
+// ---- What lies along an arc -------------------------------------------------
+
+// ---- The distance to an ellipse ---------------------------------------------
+// In the ellipse's axes (not squashed), with radii e0 >= e1 and the point
+// (y0, y1) mirrored into the first quadrant, the nearest point is found as
+// Eberly describes (Distance from a Point to an Ellipse, 2011): it is
+// (r0 y0 / (s + r0), y1 / (s + 1)) times (e1, e1), r0 = (e0 / e1)^2, where s
+// is the root of (r0 z0 / (s + r0))^2 + (z1 / (s + 1))^2 = 1 (z = y / e),
+// monotone in s on the bracket [z1 - 1, sqrt((r0 z0)^2 + z1^2) - 1], found
+// by bisection to the last bit; the axes themselves are cases of their own.
+// Only sums, products, quotients and square roots: the same bits everywhere.
+constexpr int kMostDistanceBisections = 200;
+
+static double root_on_bracket(double r0, double z0, double z1, double g) {
+  double n0 = r0 * z0, s0 = z1 - 1, s1 = g < 0 ? 0 : length_of(n0, z1) - 1, s = 0;
+  for (int k = 0; k < kMostDistanceBisections; k++) {
+    s = (s0 + s1) / 2;
+    if (s == s0 || s == s1) break;
+    double ratio0 = n0 / (s + r0), ratio1 = z1 / (s + 1);
+    g = (ratio0 * ratio0 + ratio1 * ratio1) - 1;
+    if (g > 0) s0 = s;
+    else if (g < 0) s1 = s;
+    else break;
+  }
+  return s;
+}
+
+static double distance_in_quadrant(double e0, double e1, double y0, double y1) {
+  if (y1 > 0) {
+    if (y0 == 0) return std::fabs(y1 - e1);
+    double z0 = y0 / e0, z1 = y1 / e1, g = (z0 * z0 + z1 * z1) - 1;
+    if (g == 0) return 0;
+    double r0 = (e0 / e1) * (e0 / e1), sbar = root_on_bracket(r0, z0, z1, g);
+    double x0 = r0 * y0 / (sbar + r0), x1 = y1 / (sbar + 1);
+    return length_of(x0 - y0, x1 - y1);
+  }
+  double numer0 = e0 * y0, denom0 = (e0 - e1) * (e0 + e1);
+  if (numer0 >= denom0) return std::fabs(y0 - e0);
+  double xde0 = numer0 / denom0, x0 = e0 * xde0, x1 = e1 * std::sqrt((1 - xde0) * (1 + xde0));
+  return length_of(x0 - y0, x1);
+}
+
+// Below 0 inside the ellipse: the signed distance, a convex function of the
+// point (the ellipse bounds a convex set), so along a straight stretch it
+// is largest at an end and has one least value.
+static double signed_distance(const ArcEdge& a, double x, double y) {
+  if (is_circle_edge(a)) return length_of(x - a.cx, y - a.cy) - a.r;
+  double dx = x - a.cx, dy = y - a.cy;
+  double u = dx * a.tilt_cos + dy * a.tilt_sin, w = dy * a.tilt_cos - dx * a.tilt_sin;
+  double e0 = a.r, e1 = a.r * a.flatness;
+  if (e0 < e1) std::swap(e0, e1), std::swap(u, w);
+  double d = distance_in_quadrant(e0, e1, std::fabs(u), std::fabs(w));
+  double z0 = u / e0, z1 = w / e1;
+  return z0 * z0 + z1 * z1 < 1 ? -d : d;
+}
+
+double distance_to_arc_edge(const ArcEdge& a, double x, double y) {
+  if (is_circle_edge(a)) return std::fabs(length_of(x - a.cx, y - a.cy) - a.r);
+  return std::fabs(signed_distance(a, x, y));
+}
+
+// The least signed distance along the stretch, by golden-section search on
+// the convex function: the bracket shrinks by 0.618 a step.
+constexpr int kGoldenSteps = 120;
+static double least_signed_distance(const ArcEdge& a, double x1, double y1, double x2, double y2) {
+  const double g = 0.6180339887498949;
+  double lo = 0, hi = 1, dx = x2 - x1, dy = y2 - y1;
+  double m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
+  double f1 = signed_distance(a, x1 + m1 * dx, y1 + m1 * dy), f2 = signed_distance(a, x1 + m2 * dx, y1 + m2 * dy);
+  for (int k = 0; k < kGoldenSteps; k++) {
+    if (f1 < f2) {
+      hi = m2, m2 = m1, f2 = f1, m1 = hi - g * (hi - lo);
+      f1 = signed_distance(a, x1 + m1 * dx, y1 + m1 * dy);
+    } else {
+      lo = m1, m1 = m2, f1 = f2, m2 = lo + g * (hi - lo);
+      f2 = signed_distance(a, x1 + m2 * dx, y1 + m2 * dy);
+    }
+  }
+  return std::min({f1, f2, signed_distance(a, x1, y1), signed_distance(a, x2, y2)});
+}
+
+// From (x, y) to the nearest point of the segment from (ax, ay) to (bx, by).
+static double distance_to_segment(double ax, double ay, double bx, double by, double x, double y) {
+  double dx = bx - ax, dy = by - ay;
+  double len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / len2 : 0;
+  t = std::min(1.0, std::max(0.0, t));
+  return length_of(x - (ax + t * dx), y - (ay + t * dy));
+}
+
+// The distance from the centre is convex along a straight stretch, so it is
+// largest at one of the stretch's ends: the stretch lies within the
+// tolerance of the circle when both ends do and its nearest point to the
+// centre is no nearer than the radius less the tolerance.
+// An ellipse's signed distance is convex as well: the stretch lies within
+// the tolerance of it when both ends do and its least signed distance lies
+// above minus the tolerance.
+bool does_stretch_run_along_arcs(const Region& r, double x1, double y1, double x2, double y2) {
+  double t = r.tolerance;
+  for (const ArcEdge& a : r.arcs) {
+    if (!(distance_to_arc_edge(a, x1, y1) < t && distance_to_arc_edge(a, x2, y2) < t)) continue;
+    if (is_circle_edge(a) ? distance_to_segment(x1, y1, x2, y2, a.cx, a.cy) > a.r - t
+                          : least_signed_distance(a, x1, y1, x2, y2) > -t) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The points between near and far from (x, y) lie between d - far (or
+// near - d, or 0) and d + far from a centre d away. From an ellipse, they
+// lie within far of the point's own signed distance (near is not needed).
+bool does_band_keep_off_arcs(const Region& r, double x, double y, double near, double far) {
+  double t = r.tolerance;
+  for (const ArcEdge& a : r.arcs) {
+    if (!is_circle_edge(a)) {
+      double d = signed_distance(a, x, y);
+      if (!(d > far + t || d < -(far + t))) return false;
+      continue;
+    }
+    double d = length_of(x - a.cx, y - a.cy);
+    double lo = std::max({0.0, d - far, near - d}), hi = d + far;
+    if (!(hi < a.r - t || lo > a.r + t)) return false;
+  }
+  return true;
+}
+
+static bool is_in_triangle(clip::Point a, clip::Point b, clip::Point c, clip::Point p) {
+  int s1 = clip::orient(a, b, p), s2 = clip::orient(b, c, p), s3 = clip::orient(c, a, p);
+  return !((s1 < 0 || s2 < 0 || s3 < 0) && (s1 > 0 || s2 > 0 || s3 > 0));
+}
+
+// The hull is the union of the triangles of every three points; from a
+// centre outside it, the nearest point of the hull lies on a segment
+// between two of the points (its boundary is made of such segments, and
+// those inside it are no nearer). The farthest is one of the points.
+// From an ellipse the signed distance over the hull is largest at one of the
+// points and least on a segment between two of them, or below 0 when the
+// hull holds the centre.
+static bool does_hull_keep_off_ellipse(const Region& r, const ArcEdge& a, const clip::Point* p, int n) {
+  double t = r.tolerance, far = -HUGE_VAL, near = HUGE_VAL;
+  bool holds = false;
+  clip::Point c = {a.cx, a.cy};
+  for (int i = 0; i < n; i++) {
+    far = std::max(far, signed_distance(a, p[i].x, p[i].y));
+    for (int j = i + 1; j < n; j++) {
+      near = std::min(near, least_signed_distance(a, p[i].x, p[i].y, p[j].x, p[j].y));
+      for (int k = j + 1; k < n; k++) holds = holds || is_in_triangle(p[i], p[j], p[k], c);
+    }
+  }
+  return far < -t || (!holds && near > t);
+}
+
+bool does_hull_keep_off_arcs(const Region& r, const clip::Point* p, int n) {
+  double t = r.tolerance;
+  for (const ArcEdge& a : r.arcs) {
+    if (!is_circle_edge(a)) {
+      if (!does_hull_keep_off_ellipse(r, a, p, n)) return false;
+      continue;
+    }
+    clip::Point c = {a.cx, a.cy};
+    double far = 0, near = HUGE_VAL;
+    bool holds = false;
+    for (int i = 0; i < n; i++) {
+      far = std::max(far, length_of(p[i].x - c.x, p[i].y - c.y));
+      for (int j = i + 1; j < n; j++) {
+        near = std::min(near, distance_to_segment(p[i].x, p[i].y, p[j].x, p[j].y, c.x, c.y));
+        for (int k = j + 1; k < n; k++) holds = holds || is_in_triangle(p[i], p[j], p[k], c);
+      }
+    }
+    if (holds) near = 0;
+    if (!(far < a.r - t || near > a.r + t)) return false;
+  }
+  return true;
+}
+
+static double angle_of(double dx, double dy) {
+  double a = (portable_atan2(dy, dx) * 180) / kPi;
+  return a < 0 ? a + 360 : a;
+}
+
+static bool is_between(double angle, double a, double b) {
+  for (double turn : {-360.0, 0.0, 360.0, 720.0}) {
+    if (a <= angle + turn && angle + turn <= b) return true;
+  }
+  return false;
+}
+
+// Seen from the arc edge's centre E, the point of the arc (centre C, radius
+// rho) at angle alpha lies at a distance that is d + rho at theta, the
+// direction from E to C (d = |C - E|), |d - rho| opposite it, and monotone
+// between: over [a, b] it is extreme at the ends and at theta or theta +
+// 180 where they lie on the arc. A concentric arc keeps one distance.
+bool does_arc_run_along_arcs(const Region& r, double cx, double cy, double radius, double a, double b) {
+  double t = r.tolerance;
+  double ends[2][2];
+  for (int k = 0; k < 2; k++) {
+    double sin_a, cos_a;
+    portable_sin_cos((kPi * (k == 0 ? a : b)) / 180, &sin_a, &cos_a);
+    ends[k][0] = cx + radius * cos_a, ends[k][1] = cy + radius * sin_a;
+  }
+  for (const ArcEdge& e : r.arcs) {
+    if (!is_circle_edge(e)) continue;   // along an ellipse: not asked
+    if (!(distance_to_arc_edge(e, ends[0][0], ends[0][1]) < t && distance_to_arc_edge(e, ends[1][0], ends[1][1]) < t)) continue;
+    double vx = cx - e.cx, vy = cy - e.cy, d = length_of(vx, vy);
+    double theta = angle_of(vx, vy);
+    bool ok = true;
+    if (d > 0 && is_between(theta, a, b)) ok = ok && std::fabs(d + radius - e.r) < t;
+    if (d > 0 && is_between(theta < 180 ? theta + 180 : theta - 180, a, b)) ok = ok && std::fabs(std::fabs(d - radius) - e.r) < t;
+    if (ok) return true;
+  }
+  return false;
+}
