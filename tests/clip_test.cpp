@@ -172,7 +172,7 @@ TEST(SnapTogether, LeadsCornersWithinTheToleranceIntoTheOtherOutline) {
        {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(clip::snap_together(&work, c.solid.data(), static_cast<int>(c.solid.size()), polygon, 0.01, true, &snapped));
+    ASSERT_TRUE(clip::snap_together(&work, c.solid.data(), static_cast<int>(c.solid.size()), polygon, 0.01, as_is, &snapped));
     std::vector<Point> solid(snapped.solid.begin(), snapped.solid.begin() + snapped.solid_count);
     const clip::Outline& edges = snapped.outline;
     auto same = [](const std::vector<Point>& a, const std::vector<Point>& b) {
@@ -197,7 +197,7 @@ TEST(SnapTogether, LeadsCornersWithinTheToleranceIntoTheOtherOutline) {
   }
   // A solid whose corners all snap onto one corner has no area left.
   const Point speck[] = {{10.001, 10}, {10, 10.001}, {10.002, 10.002}};
-  EXPECT_FALSE(clip::snap_together(&work, speck, 3, polygon, 0.01, true, &snapped));
+  EXPECT_FALSE(clip::snap_together(&work, speck, 3, polygon, 0.01, as_is, &snapped));
 }
 
 // Within the tolerance is nearer than it: a corner exactly the tolerance
@@ -209,7 +209,7 @@ TEST(SnapTogether, ACornerExactlyTheToleranceAwayStays) {
   const clip::Polygon polygon = clip::polygon_of(square, tolerance);
   static clip::Snapped snapped;
   const Point wall[] = {{10 + tolerance, 10}, {14, 9}, {14, 11}};
-  ASSERT_TRUE(clip::snap_together(&work, wall, 3, polygon, tolerance, true, &snapped));
+  ASSERT_TRUE(clip::snap_together(&work, wall, 3, polygon, tolerance, as_is, &snapped));
   ASSERT_EQ(snapped.solid_count, 3);
   for (int i = 0; i < 3; i++) {
     EXPECT_EQ(snapped.solid[i].x, wall[i].x) << i;

@@ -336,12 +336,14 @@ struct Snapped {
 // Snaps the solid s[0..ns-1] (at most kMostSolidCorners corners) and the
 // polygon's edges near it together within tolerance, drawing units. With
 // onto_lines, a corner of the polygon led into an edge of the solid is taken
-// onto that edge's line (take_across) in both; else it stays where it is. False
+// onto that edge's line (take_across) in both, standing where onto_lines
+// puts it (on the coordinates it will be written with, as a cut's
+// crossings do); without, it stays where it is. False
 // when the snapped solid is no simple polygon of non-zero area (it lies
 // within the tolerance of the outline, or folds onto itself there) or would
 // take more than kMostLedCorners corners.
-bool snap_together(Workspace* w, const Point* s, int ns, const Polygon& p, double tolerance, bool onto_lines,
-                   Snapped* out);
+bool snap_together(Workspace* w, const Point* s, int ns, const Polygon& p, double tolerance,
+                   Point (*onto_lines)(Point), Snapped* out);
 
 // Loops, as the cut hands them to the triangulation: corners of loop k are
 // corner[first[k]] up to corner[first[k + 1]], outlines counter-clockwise and

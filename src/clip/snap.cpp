@@ -204,19 +204,22 @@ struct RingLines {
 
 // The ring a with each corner of b that lies within the tolerance of one of
 // its edges (and is no corner of a) led into the nearest such edge, in order
-// along it, taken onto the edge's line (tables.taken: where each corner of
-// b went, itself when it stays). Each edge of the ring made keeps the line
+// along it, taken onto the edge's line and placed there by onto_lines
+// (null: it stays; tables.taken: where each corner of b went, itself when
+// it stays). Each edge of the ring made keeps the line
 // of the edge of a it is part of (lines, into out_lines). Returns the new
 // count, or -1 when it would not fit in room.
 static int lead_ring_through(SnapTables& tables, const Point* a, int na, const Point* b, int nb, double tol2,
-                             bool onto_lines, RingLines lines, Point* out, RingLines out_lines, int room) {
+                             Point (*onto_lines)(Point), RingLines lines, Point* out, RingLines out_lines,
+                             int room) {
   find_nearest(tables, [&](int i) { return a[i]; }, [&](int i) { return a[(i + 1) % na]; }, na, b, nb, tol2,
                [&](Point q) { return is_corner_of(a, na, q); }, false);
   Point* taken = room_for(&tables.taken, nb);
   for (int j = 0; j < nb; j++) {
     int i = tables.nearest[j].edge;
-    taken[j] = i < 0 || !onto_lines ? b[j]
-                                    : lead_point(a[i], a[(i + 1) % na], lines.from[i], lines.to[i], lines.known[i], b[j], tol2);
+    taken[j] = i < 0 || !onto_lines
+                   ? b[j]
+                   : onto_lines(lead_point(a[i], a[(i + 1) % na], lines.from[i], lines.to[i], lines.known[i], b[j], tol2));
   }
   int n = 0;
   auto put = [&](Point q, int i) {
@@ -321,8 +324,8 @@ static bool lead_outline_through(SnapTables& tables, const Polygon& p, const Poi
   return moved;
 }
 
-bool snap_together(Workspace* w, const Point* s, int ns, const Polygon& p, double tolerance, bool onto_lines,
-                   Snapped* out) {
+bool snap_together(Workspace* w, const Point* s, int ns, const Polygon& p, double tolerance,
+                   Point (*onto_lines)(Point), Snapped* out) {
   SnapTables& tables = w->snap;
   double tol2 = tolerance * tolerance;
   assert(ns <= kMostSolidCorners);

@@ -208,23 +208,21 @@ static bool is_convex(const clip::Point* s, int n) {
   return left == 0 || right == 0;
 }
 
-// Whether a corner lies deep inside the solid: inside it, and further than
-// twice the tolerance from its outline, so that no snapping moves it and no
-// edge of the solid comes near it. For a convex solid that is on the inner
-// side of each edge's line by more than that: reach[i] is twice the
-// tolerance times the length of edge i, turn the solid's turn (+1
-// counter-clockwise).
+// Whether a corner lies deep inside the convex solid: further than twice
+// the tolerance inside each edge's line, so that no snapping moves it and
+// no edge of the solid comes near it. reach[i] is twice the tolerance times
+// the length of edge i, turn the solid's turn (+1 counter-clockwise).
 struct Deep {
   const clip::Point* s;
   int n;
   bool convex;
   double turn;
-  double tolerance;
   double reach[clip::kMostSolidCorners];
+  double tolerance;
 };
 
 static Deep deep_of(const clip::Point* s, int n, double tolerance) {
-  Deep d = {s, n, is_convex(s, n), clip::signed_area(s, n) > 0 ? 1.0 : -1.0, tolerance, {}};
+  Deep d = {s, n, is_convex(s, n), clip::signed_area(s, n) > 0 ? 1.0 : -1.0, {}, tolerance};
   for (int i = 0; i < n; i++) {
     double dx = s[(i + 1) % n].x - s[i].x, dy = s[(i + 1) % n].y - s[i].y;
     d.reach[i] = 2 * tolerance * std::sqrt(dx * dx + dy * dy);
@@ -233,27 +231,11 @@ static Deep deep_of(const clip::Point* s, int n, double tolerance) {
 }
 
 static bool is_deep_inside(const Deep& d, clip::Point c) {
-  const clip::Point* s = d.s;
-  if (d.convex) {
-    for (int i = 0; i < d.n; i++) {
-      clip::Point a = s[i], b = s[(i + 1) % d.n];
-      if (!(d.turn * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) > d.reach[i])) return false;
-    }
-    return true;
-  }
-  double reach2 = 4 * d.tolerance * d.tolerance;
   for (int i = 0; i < d.n; i++) {
-    if (!(clip::distance2_to_segment(s[i], s[(i + 1) % d.n], c, nullptr) > reach2)) return false;
+    clip::Point a = d.s[i], b = d.s[(i + 1) % d.n];
+    if (!(d.turn * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) > d.reach[i])) return false;
   }
-  return clip::locate(s, d.n, c) == clip::kInside;
-}
-
-// Whether the segment a-b meets an edge of the solid.
-static bool meets_solid(const clip::Point* s, int n, clip::Point a, clip::Point b) {
-  for (int i = 0; i < n; i++) {
-    if (clip::do_segments_meet(s[i], s[(i + 1) % n], a, b)) return true;
-  }
-  return false;
+  return true;
 }
 
 // The directions from p whose segments pass within the tolerance of c:
@@ -280,10 +262,9 @@ static bool narrow_directions(DeepRun* run, clip::Point p, clip::Point c, double
 // inside the solid, a and the corners passed before it within the
 // tolerance of the run's new edge from p to b (its direction strictly
 // within the run's, and b no nearer p than any of them, so that each lies
-// beside the segment, not beyond it), which keeps clear of the solid's
-// edges (on a convex solid it does, between two points deep inside) and
-// does not fold back onto the edge before it. Narrows the run's directions
-// by a.
+// beside the segment, not beyond it), which keeps deep inside the convex
+// solid, between two points deep inside, and does not fold back onto the
+// edge before it. Narrows the run's directions by a.
 static bool may_run_on(DeepRun* run, const clip::Outline& o, const Deep& deep, clip::Point b) {
   int j = o.count - 1;
   clip::Point p = o.from[j], a = o.to[j];
@@ -297,7 +278,7 @@ static bool may_run_on(DeepRun* run, const clip::Outline& o, const Deep& deep, c
   }
   bool after_edge = j > 0 && o.to[j - 1].x == p.x && o.to[j - 1].y == p.y;
   if (after_edge && clip::folds_back(o.from[j - 1], p, b)) return false;
-  if (!is_deep_inside(deep, b) || !(deep.convex || !meets_solid(deep.s, deep.n, p, b))) return false;
+  if (!is_deep_inside(deep, b)) return false;
   *run = narrowed;
   return true;
 }
@@ -308,11 +289,13 @@ static bool may_run_on(DeepRun* run, const clip::Outline& o, const Deep& deep, c
 // it and the corners gone before it lie within the tolerance of the
 // straight segment that replaces them, as a straight corner goes from the
 // part's loops after the cut: a long outline of short edges through a large
-// fill then costs the cut what the part's corners need. Only edges clear
-// of all but their neighbours by twice the tolerance go so: the edge that
-// replaces them lies within the tolerance of them, and so meets no other
-// edge either, but perhaps the one after it (the cut then asks). False
-// when dropping corners would leave a ring of two edges.
+// fill then costs the cut what the part's corners need. Only in a convex
+// solid (in a concave one the new edge could pass within the tolerance of
+// its reflex corner, which snapping would then lead into it), and only
+// edges clear of all but their neighbours by twice the tolerance go so: the
+// edge that replaces them lies within the tolerance of them, and so meets
+// no other edge either, but perhaps the one after it (the cut then asks).
+// False when dropping corners would leave a ring of two edges.
 static bool take_local_outline(const Region& r, const clip::Point* s, int ns, bool drop_inner, FillCut* f) {
   clip::Outline& o = f->local;
   size_t n = static_cast<size_t>(f->near_count);
@@ -321,6 +304,7 @@ static bool take_local_outline(const Region& r, const clip::Point* s, int ns, bo
   DeepRun& run = f->run;
   run.open = run.end_deep = false;
   Deep deep = deep_of(s, ns, r.tolerance);
+  drop_inner = drop_inner && deep.convex;
   int chain_first = 0;            // the chain of edges running on from one to the next: its first edge
   clip::Point chain_start = {0, 0};   // and where it starts
   for (int i = 0; i < f->near_count; i++) {
@@ -518,7 +502,8 @@ static void write_pieces(const Output& o, const clip::Pieces& part) {
 static bool snap_near_edges(const Region& r, const clip::Point* s, int n, bool onto_lines, FillCut* f,
                             EdgeMarks* marks, clip::Polygon* polygon) {
   double t = r.tolerance;
-  if (!clip::snap_together(&f->work, s, n, clip::polygon_of(f->local, t), t, onto_lines, &f->snapped)) return false;
+  clip::Point (*place)(clip::Point) = onto_lines ? place_as_written : nullptr;
+  if (!clip::snap_together(&f->work, s, n, clip::polygon_of(f->local, t), t, place, &f->snapped)) return false;
   const clip::Outline& snapped = f->snapped.outline;
   clip::Point reference;
   if (!clip::place_reference(f->snapped.solid.data(), f->snapped.solid_count, snapped, &reference)) return false;

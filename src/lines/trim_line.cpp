@@ -176,12 +176,10 @@ static bool are_all_finite(const LineRecord& line) {
   return std::isfinite(line.x1) && std::isfinite(line.y1) && std::isfinite(line.x2) && std::isfinite(line.y2);
 }
 
-// A line clear of every edge is one stretch, unless its end merges into its
-// start, and the stretch stays when its midpoint lies on the kept side and
+// A line clear of every edge is one stretch (however short: its ends never
+// merge), and the stretch stays when its midpoint lies on the kept side and
 // its ends do not print alike; a piece kept is the whole line, as it runs.
 static int keep_whole_or_none(const Region& r, const LineRecord& line, LineCut* cut, EdgeMarks* marks) {
-  double dx = line.x1 - line.x2, dy = line.y1 - line.y2, t2 = r.tolerance * r.tolerance;
-  if (dx * dx < t2 && dy * dy < t2) return 1;
   if (!is_on_kept_side(r, is_midpoint_inside(r, line.x1, line.y1, line.x2, line.y2, marks))) return 1;
   if (print_alike(line.x1, line.x2) && print_alike(line.y1, line.y2)) return 1;
   cut->x1[1] = line.x1, cut->y1[1] = line.y1, cut->x2[1] = line.x2, cut->y2[1] = line.y2;
