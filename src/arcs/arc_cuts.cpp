@@ -438,6 +438,7 @@ void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMa
   int first = cut->count;
   for (int i = 0; i < n; i++) {
     uint32_t k = edges[i];
+    if (r.edges[k].arc >= 0) continue;   // an open arc's stand-in
     if (ellipse && !few) place_in_frame(r, arc, cut, k), place_in_frame(r, arc, cut, r.edges[k].end_corner);
     double reach[4];
     place_edge_reach(v, k, reach);

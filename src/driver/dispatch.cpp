@@ -334,7 +334,7 @@ static int set_up_drawn_region(Run* run) {
     report_no_outline(run, b->edge.empty());
     return refuse_region(run, kRangeError);
   }
-  DrawnRings rings = {b->ring_x.data(), b->ring_y.data(), b->ring_first.data(), b->ring_count};
+  DrawnRings rings = {b->ring_x.data(), b->ring_y.data(), b->ring_first.data(), b->ring_count, nullptr};
   if (verdict == boundary::kEmpty) rings.count = 0;
   if (!rounds) return setup_region_from_rings(&run->region, &run->scratch.marks, rings, scale, run->settings.keep_inside);
   return setup_region_from_drawn(&run->region, &run->scratch.marks, rings, run->drawn_rounds.data(),

@@ -75,7 +75,7 @@ static bool make_polygon(const Region& r, ArcFills* a) {
     if (!add_polygon_of(e, r.tolerance, &x, &y)) return false;
     first.push_back(static_cast<int32_t>(x.size()));
   }
-  DrawnRings rings = {x.data(), y.data(), first.data(), static_cast<int>(first.size()) - 1};
+  DrawnRings rings = {x.data(), y.data(), first.data(), static_cast<int>(first.size()) - 1, nullptr};
   setup_region_from_rings(&a->polygon, &a->marks, rings, r.tolerance / kBaseTolerance, r.keep_inside);
   return true;
 }
