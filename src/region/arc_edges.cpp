@@ -53,7 +53,7 @@ static double unit_scale(double big) {
 // Whether the point (u, v) of an arc edge's circle, in its frame, belongs
 // to the edge: any point of a whole one; of an open one, a point on the
 // right of its chord from start to end, or on the chord's line.
-static bool is_on_arc_side(const ArcEdge& a, double u, double v) {
+bool is_on_arc_side(const ArcEdge& a, double u, double v) {
   if (a.whole) return true;
   return clip::orient({a.start[0], a.start[1]}, {a.end[0], a.end[1]}, {u, v}) <= 0;
 }
@@ -305,9 +305,26 @@ bool does_stretch_run_along_arcs(const Region& r, double x1, double y1, double x
 // The points between near and far from (x, y) lie between d - far (or
 // near - d, or 0) and d + far from a centre d away. From an ellipse, they
 // lie within far of the point's own signed distance (near is not needed).
+//
+// From an open arc the distances of its points lie between its distance
+// from (x, y) and the largest: d + r where the direction away from the
+// point meets the arc (the distance grows with the angle from the point's
+// own direction), else at its farther end.
+static double farthest_of_open_arc(const ArcEdge& a, double x, double y) {
+  double u, v;
+  place_in_arc_frame(a, x, y, &u, &v);
+  double d = length_of(u, v);
+  if (!(d > 0) || is_on_arc_side(a, -a.r * (u / d), -a.r * (v / d))) return d + a.r;
+  return std::max(length_of(x - a.start_xy[0], y - a.start_xy[1]), length_of(x - a.end_xy[0], y - a.end_xy[1]));
+}
+
 bool does_band_keep_off_arcs(const Region& r, double x, double y, double near, double far) {
   double t = r.tolerance;
   for (const ArcEdge& a : r.arcs) {
+    if (!a.whole) {
+      if (!(distance_to_arc_edge(a, x, y) > far + t || farthest_of_open_arc(a, x, y) < near - t)) return false;
+      continue;
+    }
     if (!is_circle_edge(a)) {
       double d = signed_distance(a, x, y);
       if (!(d > far + t || d < -(far + t))) return false;

@@ -345,6 +345,9 @@ void collect_arc_edge_crossings(const Region& region, const Segment& s, CutPoint
 // The arc edges' share of the crossings a ray (a count-mode segment from the
 // probe point) counts: only its parity matters.
 int count_arc_edge_crossings(const Region& region, const Segment& ray);
+// Whether the point (u, v) of the arc edge's circle, in its frame, belongs
+// to the edge (always for a whole circle or ellipse).
+bool is_on_arc_side(const ArcEdge& a, double u, double v);
 // From (x, y) to the nearest point of the arc edge, drawing units.
 double distance_to_arc_edge(const ArcEdge& a, double x, double y);
 // Whether the straight stretch lies within the tolerance of one arc edge
