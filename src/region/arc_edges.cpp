@@ -1,7 +1,8 @@
 // The region's arc edges: where a straight segment (a line being cut, or a
 // ray of the inside test) meets one, how far a point lies from one, and
-// what lies along one within the tolerance. An arc edge is so far always a
-// whole circle or ellipse, so every point of it belongs to it. An ellipse is
+// what lies along one within the tolerance. An arc edge is a whole circle
+// or ellipse, every point of which belongs to it, or an open arc of a
+// circle, of which only the points on its side of its chord do. An ellipse is
 // the circle of its radius in its own frame, where each question about
 // crossings is asked; distances are the drawing's own.
 #include <algorithm>
