@@ -412,6 +412,39 @@ TEST(OpenArcEdge, TheBayIsPartOfTheRoomAndOnlyItsArcIsOutline) {
   }
 }
 
+// Over a grid of points, the inside test and the point grid answer the
+// room with its bay as the geometry does (the room, or the bay's half disc,
+// but not the column), wherever a point keeps 0.01 off the outline, with
+// the walls' corners where the arc ends and with them 0.0002 along the
+// walls from there (the join merges ends within the tolerance), where the
+// ring's edges and the arc do not quite meet.
+TEST(OpenArcEdge, EveryPointOffTheOutlineIsJudgedAsTheRoomIs) {
+  for (double gap : {0.0, 0.0002}) {
+    SCOPED_TRACE(gap);
+    const double x[] = {0, 8 - gap, 8 - gap, 0, 2, 3, 3, 2}, y[] = {0, 0, 6, 6, 2, 2, 3, 3};
+    const int32_t first[] = {0, 4, 8}, arc[] = {-1, 0, -1, -1, -1, -1, -1, -1};
+    const DrawnArc bay = {8, 3, 3, -90, 90};
+    DrawnRings rings = {x, y, first, 2, arc};
+    ASSERT_EQ(setup_region_with_arcs(&fixture.region, &fixture.marks, rings, &bay, 1, nullptr, 0, 1, false),
+              kPolygonReady);
+    int wrong = 0;
+    for (int i = 0; i <= 260; i++) {
+      for (int j = 0; j <= 160; j++) {
+        double px = -1 + i * 0.05 + 0.0013, py = -1 + j * 0.05 + 0.0007;
+        double to_bay = std::hypot(px - 8, py - 3);
+        bool in_room = px > 0 && px < 8 && py > 0 && py < 6, in_bay = px >= 8 && to_bay < 3;
+        bool in_column = px > 2 && px < 3 && py > 2 && py < 3;
+        double off = std::min({std::fabs(px), std::fabs(px - 2), std::fabs(px - 3), std::fabs(py), std::fabs(py - 2),
+                               std::fabs(py - 3), std::fabs(py - 6), px >= 8 ? std::fabs(to_bay - 3) : 1.0});
+        if (off < 0.01) continue;
+        int expected = (in_room || in_bay) && !in_column ? 1 : 0;
+        wrong += is_point_inside(region, px, py, marks) != expected || vote_of_rays(region, px, py, marks) != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // A line across the room and the bay is cut at the walls it crosses, the
 // column, and the arc, never where it crosses the rest of the circle; a
 // line along the chord meets nothing there.

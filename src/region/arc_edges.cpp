@@ -125,8 +125,9 @@ void collect_arc_edge_crossings(const Region& r, const Segment& s, CutPoints* cu
 // just behind it as the straight edges' count tolerance lets them.
 //
 // An open arc's share is the side of the ray's start by the circle's
-// segment its chord cuts off (inside the circle and on the arc's side of
-// the chord), and one more when the ray crosses the chord: both ask the
+// segment the chord between its corners cuts off (inside the circle and on
+// the arc's side of the chord), and one more when the ray crosses the
+// chord: both ask the
 // same exact sign of the start against the chord, so a start a hair to
 // either side of the chord, far from the arc, counts alike. A ray through
 // an end of the chord passes a corner of the ring, where the other two
@@ -138,7 +139,7 @@ static bool is_inside_circle(const ArcEdge& a, double u, double v) {
 }
 
 static int open_arc_share(const ArcEdge& a, const Segment& ray) {
-  clip::Point p, q, s = {a.start[0], a.start[1]}, e = {a.end[0], a.end[1]};
+  clip::Point p, q, s = {a.chord_start[0], a.chord_start[1]}, e = {a.chord_end[0], a.chord_end[1]};
   place_in_arc_frame(a, ray.x1, ray.y1, &p.x, &p.y);
   place_in_arc_frame(a, ray.x2, ray.y2, &q.x, &q.y);
   bool start_right = clip::orient(s, e, p) < 0, target_right = clip::orient(s, e, q) < 0;

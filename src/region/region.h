@@ -46,10 +46,11 @@ struct Edge {
 //
 // An open arc runs anticlockwise from its start to its end; a point of its
 // circle belongs to it when it lies on the right of its chord from start to
-// end, or on it. Its share of a ray's crossings is worked out with that
-// chord: the arc and the chord bound the circle's segment, so the ray
-// crosses the arc as often, to parity, as it crosses the chord, plus one
-// when it starts in the segment (its target lies outside the region).
+// end, or on it. Its share of a ray's crossings is worked out with the
+// chord between its corners: the arc and the chord bound the circle's
+// segment, so the ray crosses the arc as often, to parity, as it crosses
+// the chord, plus one when it starts in the segment (its target lies
+// outside the region).
 struct ArcEdge {
   double cx, cy, r;       // centre, drawing units, and radius along the tilted axis
   double flatness;        // the radius across over r: 1 for a circle
@@ -57,6 +58,12 @@ struct ArcEdge {
   bool whole;             // a whole circle or ellipse; else an open arc of a circle
   double start[2], end[2];     // open arc: its ends in its frame (u, v)
   double start_xy[2], end_xy[2];   // open arc: its ends in the drawing
+  // Open arc: the ring corners it joins, in its frame, the one its start
+  // merged into first. The inside test's chord runs between them, so that
+  // the chord and the ring's straight edges close exactly: the region is
+  // the even-odd union of that polygon and the segment (within a tolerance
+  // of the arc's corners, the same as the arc's).
+  double chord_start[2], chord_end[2];
   double box[4];          // min x, min y, max x, max y
   double reach[2][4];     // box widened by each mode's tolerance: [kCount], [kCollect]
 };

@@ -177,6 +177,19 @@ static ArcEdge make_open_arc_edge(DrawnArc d) {
   return a;
 }
 
+// Edge i stands for open arc k: the arc's chord runs between the edge's
+// corners, the one nearer its start first.
+static void join_arc_to_corners(Region* r, size_t i, int32_t k) {
+  Edge& e = r->edges[i];
+  ArcEdge& a = r->arcs[size_t(k)];
+  e.arc = k;
+  double d_start = std::sqrt((e.xa - a.start_xy[0]) * (e.xa - a.start_xy[0]) + (e.ya - a.start_xy[1]) * (e.ya - a.start_xy[1]));
+  double d_end = std::sqrt((e.xa - a.end_xy[0]) * (e.xa - a.end_xy[0]) + (e.ya - a.end_xy[1]) * (e.ya - a.end_xy[1]));
+  bool forwards = d_start <= d_end;
+  place_in_arc_frame(a, forwards ? e.xa : e.xb, forwards ? e.ya : e.yb, &a.chord_start[0], &a.chord_start[1]);
+  place_in_arc_frame(a, forwards ? e.xb : e.xa, forwards ? e.yb : e.ya, &a.chord_end[0], &a.chord_end[1]);
+}
+
 // The arc edges are the whole ones first, then the open ones in the order
 // given; an edge between two corners that an open arc joins stands for it.
 int setup_region_with_arcs(Region* region, EdgeMarks* marks, DrawnRings rings, const DrawnArc* arcs,
@@ -195,7 +208,7 @@ int setup_region_with_arcs(Region* region, EdgeMarks* marks, DrawnRings rings, c
   for (int k = 0; k < arc_count; k++) region->arcs.push_back(make_open_arc_edge(arcs[k]));
   if (rings.arc) {
     for (size_t i = 0; i < region->edges.size(); i++) {
-      if (rings.arc[i] >= 0) region->edges[i].arc = round_count + rings.arc[i];
+      if (rings.arc[i] >= 0) join_arc_to_corners(region, i, round_count + rings.arc[i]);
     }
   }
   return finish_region(region, marks, group_scale, keep_inside);
