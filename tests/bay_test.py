@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Fills across a bay window: a room of three walls closed by an arc of the
+"""Fills and lines across a bay window: a room of three walls closed by an arc of the
 boundary pair (bulging out, shallow, or bulging in), with a column. Each
 fill runs in both modes; the parts the two runs write back must add up to
 the fill, and the part kept with -o must be the fill's overlap with the
 room as this test works it out itself, with the arc flattened to a hair,
 within the tolerance times the fill's size (the program cuts at chords
-that keep within a quarter of the tolerance of the arc).
+that keep within a quarter of the tolerance of the arc). The pieces of
+each line from the two runs add up to it, and those kept with -o to its
+length inside the room.
 
 Usage: bay_test.py PROGRAM
 """
@@ -76,18 +78,64 @@ def outer_ring(arc):
     return ring
 
 
+LINES = [
+    ((4, 3), (12, 3)),
+    ((6, -1), (11, 7)),
+    ((9.5, -1), (9.5, 7)),
+    ((1.5, 1.5), (12, 2.2)),
+    ((8, 1), (8, 5)),
+]
+
+
+def is_inside(rings, p):
+    """Even-odd over the rings."""
+    inside = False
+    for ring in rings:
+        for i in range(len(ring)):
+            a, b = ring[i - 1], ring[i]
+            if (a[1] > p[1]) != (b[1] > p[1]) and p[0] < a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]):
+                inside = not inside
+    return inside
+
+
+def length_inside(rings, a, b):
+    """The length of the segment from a to b inside the rings: split where
+    it crosses their edges, each stretch judged by its middle."""
+    ts = [0.0, 1.0]
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    for ring in rings:
+        for i in range(len(ring)):
+            p, q = ring[i - 1], ring[i]
+            ex, ey = q[0] - p[0], q[1] - p[1]
+            den = dx * ey - dy * ex
+            if den == 0:
+                continue
+            t = ((p[0] - a[0]) * ey - (p[1] - a[1]) * ex) / den
+            u = ((p[0] - a[0]) * dy - (p[1] - a[1]) * dx) / den
+            if 0 < t < 1 and 0 <= u <= 1:
+                ts.append(t)
+    ts.sort()
+    total = 0.0
+    for t0, t1 in zip(ts, ts[1:]):
+        m = (t0 + t1) / 2
+        if is_inside(rings, (a[0] + m * dx, a[1] + m * dy)):
+            total += (t1 - t0) * math.hypot(dx, dy)
+    return total
+
+
 def g(v):
     return "%.15g" % v
 
 
-def exchange(arc, fill):
+def exchange(arc, fill, line=None):
     lines = ["hq", "#", "lc9", "lt9", " 8 0 0 0", " 0 0 0 6", " 0 6 8 6", "ci %s %s %s %s %s" % tuple(g(v) for v in arc)]
     lines += [" %s %s %s %s" % (COLUMN[i - 1] + COLUMN[i]) for i in range(4)]
-    lines += ["lc1", "lt1", "sl " + " ".join(g(c) for p in fill for c in p)]
+    lines += ["lc1", "lt1"]
+    lines += [" " + " ".join(g(c) for p in line for c in p)] if line else ["sl " + " ".join(g(c) for p in fill for c in p)]
     return ("\r\n".join(lines) + "\r\n").encode()
 
 
-def kept_area(program, data, args):
+def run(program, data, args):
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "jwc_temp.txt"), "wb") as f:
             f.write(data)
@@ -95,7 +143,11 @@ def kept_area(program, data, args):
         if p.returncode != 0:
             raise AssertionError("status %d" % p.returncode)
         with open(os.path.join(folder, "jwc_temp.txt"), "rb") as f:
-            out = f.read().decode("cp932").split("\r\n")
+            return f.read().decode("cp932").split("\r\n")
+
+
+def kept_area(program, data, args):
+    out = run(program, data, args)
     total = 0.0
     for line in out:
         if line.startswith("sl "):
@@ -104,6 +156,18 @@ def kept_area(program, data, args):
             if area(poly) == 0:
                 raise AssertionError("a part of no area: " + line)
             total += abs(area(poly))
+    return total
+
+
+def kept_length(program, data, args):
+    """The pieces of the one line of colour 1 the run writes back."""
+    total, colour = 0.0, None
+    for line in run(program, data, args):
+        if line.startswith("lc"):
+            colour = line[2:]
+        elif line.startswith(" ") and colour == "1":
+            v = [float(x) for x in line.split()]
+            total += math.hypot(v[2] - v[0], v[3] - v[1])
     return total
 
 
@@ -129,7 +193,18 @@ def main():
             if problems:
                 failures += 1
                 print("FAIL %s, fill %s: %s" % (name, fill, "; ".join(problems)))
-    print("bay fills: %d rooms x %d fills, %d failed" % (len(ROOMS), len(FILLS), failures))
+        for line in LINES:
+            data = exchange(arc, None, line)
+            inside = length_inside([ring, COLUMN], *line)
+            whole = math.dist(*line)
+            gone = kept_length(program, data, ["-u", "-c", "-r99"])
+            kept = kept_length(program, data, ["-u", "-c", "-o", "-r99"])
+            # What lies along the outline stays in both runs (the line up
+            # the bay's opening lies along nothing and is judged as drawn).
+            if abs(gone + kept - whole) > 1e-9 * whole or abs(kept - inside) > 4 * TOLERANCE:
+                failures += 1
+                print("FAIL %s, line %s: pieces %.12g and %.12g of %.12g, inside %.12g" % (name, line, gone, kept, whole, inside))
+    print("bay: %d rooms x %d fills and %d lines, %d failed" % (len(ROOMS), len(FILLS), len(LINES), failures))
     return 1 if failures else 0
 
 
