@@ -298,3 +298,72 @@ TEST(OpenMessage, NamesTheCornerInShiftJis) {
 }
 
 }  // namespace
+
+// Arcs join the outline at their ends as lines do, and each ring names the
+// segment walked from each of its corners, so that the arcs among its
+// edges are known. A line and an arc, or two arcs, between the same two
+// corners enclose an area and make a ring of two corners; two lines so do
+// not. An arc whose ends merge is dropped as of zero length.
+struct ArcSeg {
+  double x1, y1, x2, y2;
+  int32_t arc;   // -1 for a line
+};
+
+struct ArcJoinCase {
+  const char* name;
+  std::vector<ArcSeg> segs;
+  int verdict;
+  // Each ring as its corners with, for each, the arc walked from it (-1 a
+  // line), started at its least corner as canonical() does.
+  std::vector<std::vector<std::pair<Corner, int32_t>>> rings;
+  int32_t dropped_short, dropped_pairs;
+};
+
+TEST(JoinBoundary, JoinsArcsAtTheirEndsAndNamesThem) {
+  const double t = 0.001;
+  const std::vector<ArcJoinCase> cases = {
+      // Three walls and a bay window from (10, 0) to (10, 8), its ends a
+      // hair off the walls' ends, drawn last and backwards.
+      {"bay window",
+       {{0, 0, 10, 0, -1}, {10, 8, 0, 8, -1}, {0, 8, 0, 0, -1}, {10.0004, 7.9996, 9.9996, 0.0003, 7}},
+       boundary::kJoined,
+       {{{{0, 0}, -1}, {{0, 8}, -1}, {{10, 8}, 7}, {{10, 0}, -1}}},
+       0,
+       0},
+      {"half disc", {{0, 0, 4, 0, -1}, {4, 0, 0, 0, 0}}, boundary::kJoined, {{{{0, 0}, -1}, {{4, 0}, 0}}}, 0, 0},
+      {"lens", {{0, 0, 4, 0, 1}, {0, 0, 4, 0, 0}}, boundary::kJoined, {{{{0, 0}, 1}, {{4, 0}, 0}}}, 0, 0},
+      {"line drawn twice", {{0, 0, 4, 0, -1}, {4, 0, 0, 0, -1}}, boundary::kEmpty, {}, 0, 1},
+      {"arc closed on itself", {{0, 0, 0.0005, 0, 3}}, boundary::kEmpty, {}, 1, 0},
+      {"arc left open", {{0, 0, 4, 0, -1}, {4, 0, 4, 4, 2}}, boundary::kOpen, {}, 0, 0},
+  };
+  for (const ArcJoinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boundary b;
+    boundary::prepare_boundary(&b);
+    for (const ArcSeg& s : c.segs) {
+      if (s.arc < 0) boundary::add_boundary_edge(&b, s.x1, s.y1, s.x2, s.y2);
+      else boundary::add_boundary_arc(&b, s.x1, s.y1, s.x2, s.y2, s.arc);
+    }
+    ASSERT_EQ(boundary::join_boundary(&b, t), c.verdict);
+    if (c.verdict == boundary::kOpen) continue;
+    EXPECT_EQ(b.dropped_short, c.dropped_short);
+    EXPECT_EQ(b.dropped_pairs, c.dropped_pairs);
+    ASSERT_EQ(b.ring_count, static_cast<int32_t>(c.rings.size()));
+    ASSERT_EQ(b.ring_edge.size(), b.ring_x.size());
+    for (int32_t r = 0; r < b.ring_count; r++) {
+      std::vector<std::pair<Corner, int32_t>> got;
+      for (int32_t k = b.ring_first[r]; k < b.ring_first[r + 1]; k++) {
+        got.push_back({{b.ring_x[k], b.ring_y[k]}, b.edge[b.ring_edge[k]].arc});
+      }
+      // Start at the least corner; walked the other way round, each corner
+      // takes the edge that ran into it.
+      std::rotate(got.begin(), std::min_element(got.begin(), got.end()), got.end());
+      if (got.size() > 2 && got.back().first < got[1].first) {
+        std::vector<std::pair<Corner, int32_t>> back = {{got[0].first, got.back().second}};
+        for (size_t k = got.size() - 1; k >= 1; k--) back.push_back({got[k].first, got[k - 1].second});
+        got = back;
+      }
+      EXPECT_EQ(got, c.rings[size_t(r)]);
+    }
+  }
+}

@@ -369,3 +369,105 @@ TEST(EdgeIndex, CirclesGatherWhatEveryEdgeGives) {
 }
 
 }  // namespace
+
+namespace {
+
+// A room of three straight walls, x 0 to 8 and y 0 to 6, closed on the
+// right by a bay window, the half circle about (8, 3) of radius 3 from -90
+// to 90 degrees, with a square column from (2, 2) to (3, 3): the arc runs
+// from corner 1 to corner 2 of the outer ring. The rest of the bay's circle
+// (x from 5 to 8) is no part of the outline.
+void set_up_bay_window() {
+  const double x[] = {0, 8, 8, 0, 2, 3, 3, 2}, y[] = {0, 0, 6, 6, 2, 2, 3, 3};
+  const int32_t first[] = {0, 4, 8}, arc[] = {-1, 0, -1, -1, -1, -1, -1, -1};
+  const DrawnArc bay = {8, 3, 3, -90, 90};
+  DrawnRings rings = {x, y, first, 2, arc};
+  ASSERT_EQ(setup_region_with_arcs(&fixture.region, &fixture.marks, rings, &bay, 1, nullptr, 0, 1, false),
+            kPolygonReady);
+}
+
+struct ArcProbe {
+  double x, y;
+  int inside;
+  bool on_outline;
+};
+
+// Inside the bay and the room, a hair either side of the arc's chord (where
+// no wall stands), in the column, past the arc, off the circle beyond the
+// arc's ends; on the arc and on the circle where the arc is not.
+TEST(OpenArcEdge, TheBayIsPartOfTheRoomAndOnlyItsArcIsOutline) {
+  set_up_bay_window();
+  const ArcProbe probes[] = {
+      {10, 3, 1, false},         {10.9, 3, 1, false},   {11.1, 3, 0, false},   {8, 3, 1, false},
+      {8 + 1e-12, 3, 1, false},  {8 - 1e-12, 1, 1, false}, {8, 0.5, 1, false}, {2.5, 2.5, 0, false},
+      {10, 5.5, 0, false},       {10, 0.5, 0, false},   {-1, 3, 0, false},     {9, -0.5, 0, false},
+      {11, 3, 0, true},          {5, 3, 1, false},      {8, 6, 0, true},       {8, 6.0001, 0, true},
+      {8.0001, 6.2, 0, false},   {7.9, 6.0001, 0, true}, {3.0001, 2.5, 1, true},
+  };
+  for (const ArcProbe& p : probes) {
+    SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+    EXPECT_EQ(vote_of_rays(region, p.x, p.y, marks), p.inside);
+    EXPECT_EQ(is_point_inside(region, p.x, p.y, marks), p.inside);
+    EXPECT_EQ(is_on_outline(region, p.x, p.y, marks), p.on_outline);
+  }
+}
+
+// Over a grid of points, the inside test and the point grid answer the
+// room with its bay as the geometry does (the room, or the bay's half disc,
+// but not the column), wherever a point keeps 0.01 off the outline, with
+// the walls' corners where the arc ends and with them 0.0002 along the
+// walls from there (the join merges ends within the tolerance), where the
+// ring's edges and the arc do not quite meet.
+TEST(OpenArcEdge, EveryPointOffTheOutlineIsJudgedAsTheRoomIs) {
+  for (double gap : {0.0, 0.0002}) {
+    SCOPED_TRACE(gap);
+    const double x[] = {0, 8 - gap, 8 - gap, 0, 2, 3, 3, 2}, y[] = {0, 0, 6, 6, 2, 2, 3, 3};
+    const int32_t first[] = {0, 4, 8}, arc[] = {-1, 0, -1, -1, -1, -1, -1, -1};
+    const DrawnArc bay = {8, 3, 3, -90, 90};
+    DrawnRings rings = {x, y, first, 2, arc};
+    ASSERT_EQ(setup_region_with_arcs(&fixture.region, &fixture.marks, rings, &bay, 1, nullptr, 0, 1, false),
+              kPolygonReady);
+    int wrong = 0;
+    for (int i = 0; i <= 260; i++) {
+      for (int j = 0; j <= 160; j++) {
+        double px = -1 + i * 0.05 + 0.0013, py = -1 + j * 0.05 + 0.0007;
+        double to_bay = std::hypot(px - 8, py - 3);
+        bool in_room = px > 0 && px < 8 && py > 0 && py < 6, in_bay = px >= 8 && to_bay < 3;
+        bool in_column = px > 2 && px < 3 && py > 2 && py < 3;
+        double off = std::min({std::fabs(px), std::fabs(px - 2), std::fabs(px - 3), std::fabs(py), std::fabs(py - 2),
+                               std::fabs(py - 3), std::fabs(py - 6), px >= 8 ? std::fabs(to_bay - 3) : 1.0});
+        if (off < 0.01) continue;
+        int expected = (in_room || in_bay) && !in_column ? 1 : 0;
+        wrong += is_point_inside(region, px, py, marks) != expected || vote_of_rays(region, px, py, marks) != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// A line across the room and the bay is cut at the walls it crosses, the
+// column, and the arc, never where it crosses the rest of the circle; a
+// line along the chord meets nothing there.
+TEST(OpenArcEdge, LinesAreCutOnlyWhereTheArcIs) {
+  set_up_bay_window();
+  auto cut = [](double x1, double y1, double x2, double y2) {
+    cuts.x.assign(3 + kCutPointsPerEdge * (region.edges.size() + region.arcs.size()), 0);
+    cuts.y.assign(cuts.x.size(), 0);
+    cuts.count = 3;
+    collect_crossings(region, make_segment(region, x1, y1, x2, y2, kCollect), marks, &cuts);
+    return std::vector<double>(cuts.x.begin() + 3, cuts.x.begin() + cuts.count);
+  };
+  std::vector<double> across = cut(-1, 2.5, 12, 2.5);
+  ASSERT_EQ(across.size(), 4u);
+  EXPECT_EQ(across[0], 0);
+  EXPECT_EQ(across[1], 3);
+  EXPECT_EQ(across[2], 2);
+  EXPECT_NEAR(across[3], 8 + std::sqrt(8.75), 1e-12);
+  EXPECT_EQ(cut(8, 1, 8, 5).size(), 0u);
+  std::vector<double> upright = cut(6, -1, 6, 7);   // through the circle's hidden part
+  EXPECT_EQ(upright.size(), 2u);
+  EXPECT_TRUE(does_stretch_run_along_outline(region, 11, 3, 11, 3.01, marks));
+  EXPECT_FALSE(does_stretch_run_along_outline(region, 5, 3, 5, 3.01, marks));
+}
+
+}  // namespace

@@ -211,6 +211,15 @@ static bool is_circle_clear_of_region(const Region& r, const Seen& v, double sla
 }
 
 // ---- Arc edges ----------------------------------------------------------------
+// A crossing at angle (degrees) about the figure's centre counts on an open
+// arc edge only where the edge's circle belongs to it.
+static bool is_on_open_arc_edge(const ArcEdge& e, const Seen& v, double angle) {
+  double s, c, u, w;
+  portable_sin_cos((kPi * angle) / 180, &s, &c);
+  place_in_arc_frame(e, v.cx + v.r * c, v.cy + v.r * s, &u, &w);
+  return is_on_arc_side(e, u, w);
+}
+
 // Where the circle (centre C, radius r) meets an arc edge's circle (centre E,
 // radius R), C and E a distance d apart: the common chord stands at a = (d +
 // (r - R)(r + R) / d) / 2 from C along the direction theta from C to E, and
@@ -237,6 +246,7 @@ static void intersect_arc_edges(const Region& r, const Seen& v, ArcCut* cut) {
       if (angle < 0) angle += 360;
       if (angle >= 360) angle -= 360;
       if (angle < 0 || !is_angle_on_arc(angle, v.start, v.end)) continue;
+      if (!e.whole && !is_on_open_arc_edge(e, v, angle)) continue;
       check_room(cut->count < static_cast<int>(cut->angle.size()), "cut angles");
       cut->angle[cut->count] = angle == 0 ? 0.0 : angle;
       cut->from_edge[cut->count] = static_cast<uint32_t>(r.edges.size() + k);
@@ -282,6 +292,7 @@ constexpr int kBisections = 80;
 // The figure seen in an arc edge's frame, frame units.
 struct EllipseAndCircle {
   double w0[2], w1[2], w2[2], big_r;
+  const ArcEdge* edge;   // the arc edge: a root counts where the edge is
   double m2;         // a bound on |g''| over the whole turn
   double rounding;   // a bound on the rounding of g and of g'
 };
@@ -320,10 +331,16 @@ struct Roots {
   double last, tol2;
 };
 
-static void accept_ellipse_root(const Seen& v, double p, uint32_t edge, Roots* roots, ArcCut* cut) {
+static void accept_ellipse_root(const EllipseAndCircle& e, const Seen& v, double p, uint32_t edge, Roots* roots,
+                                ArcCut* cut) {
   double angle = (p * 180) / kPi;
   if (angle >= 360) angle -= 360;
   if (!(angle >= 0) || !is_angle_on_arc(angle, v.start, v.end)) return;
+  if (!e.edge->whole) {
+    double s, c;
+    portable_sin_cos(p, &s, &c);
+    if (!is_on_arc_side(*e.edge, (e.w0[0] + e.w1[0] * c) + e.w2[0] * s, (e.w0[1] + e.w1[1] * c) + e.w2[1] * s)) return;
+  }
   double d = angle - roots->last;
   if (roots->count > 0 && d * d < roots->tol2) return;
   if (++roots->count > kEllipseRootsPerArc) {
@@ -349,7 +366,7 @@ struct FlatRun {
 static void close_flat_run(const EllipseAndCircle& e, const Seen& v, uint32_t edge, FlatRun* run, Roots* roots,
                            ArcCut* cut) {
   if (run->open && is_below(e, run->lo) != is_below(e, run->hi)) {
-    accept_ellipse_root(v, bisect_root(e, run->lo, run->hi), edge, roots, cut);
+    accept_ellipse_root(e, v, bisect_root(e, run->lo, run->hi), edge, roots, cut);
   }
   run->open = false;
 }
@@ -379,7 +396,7 @@ static void find_ellipse_roots(const EllipseAndCircle& e, const Seen& v, uint32_
     if (none || monotone || s.level >= kEllipseSplitLevels || w < kFinestEllipseSplit) {
       close_flat_run(e, v, edge, &run, roots, cut);
       if (!none && is_below(e, s.lo) != is_below(e, s.hi)) {
-        accept_ellipse_root(v, bisect_root(e, s.lo, s.hi), edge, roots, cut);
+        accept_ellipse_root(e, v, bisect_root(e, s.lo, s.hi), edge, roots, cut);
       }
       continue;
     }
@@ -411,6 +428,7 @@ static void intersect_curve_arc_edges(const Region& r, const ArcRecord& arc, con
     if (!ellipse && is_circle_edge(edge)) continue;
     EllipseAndCircle e;
     e.big_r = edge.r;
+    e.edge = &edge;
     place_in_arc_frame(edge, arc.cx, arc.cy, &e.w0[0], &e.w0[1]);
     turn_into_arc_frame(edge, arc.r * tc, arc.r * ts, &e.w1[0], &e.w1[1]);
     turn_into_arc_frame(edge, -(b * ts), b * tc, &e.w2[0], &e.w2[1]);
@@ -438,6 +456,7 @@ void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMa
   int first = cut->count;
   for (int i = 0; i < n; i++) {
     uint32_t k = edges[i];
+    if (r.edges[k].arc >= 0) continue;   // an open arc's stand-in
     if (ellipse && !few) place_in_frame(r, arc, cut, k), place_in_frame(r, arc, cut, r.edges[k].end_corner);
     double reach[4];
     place_edge_reach(v, k, reach);

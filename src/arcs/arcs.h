@@ -38,6 +38,11 @@ constexpr int kOffArc = 5;   // the piece's middle is not on the arc
 constexpr int kEllipseRootsPerArc = 8;
 
 void size_arc_cut(ArcCut* cut, const Region& region);
+// Angles in degrees as the cut takes them: a start into [0, 360), an end
+// into [0, 360] (an end of 360, or one above 360 that reduces to 0, ends a
+// full turn); never -0.
+double reduce_start_angle(double a);
+double reduce_end_angle(double a);
 // An Outcome; kPassedBack: write it back whole.
 int trim_arc(const Region& region, ArcRecord arc, const Output& o, ArcCut* cut, EdgeMarks* marks);
 // The angles where the edges meet the circle (or the ellipse in its frame)

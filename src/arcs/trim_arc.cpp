@@ -11,7 +11,7 @@
 
 // Start angles into [0, 360), end angles into [0, 360]: an end of 360 or one
 // above 360 that reduces to 0 is the end of a full turn. No angle is -0.
-static double reduce_start(double a) {
+double reduce_start_angle(double a) {
   if (a < 0 || a >= 360) {
     a = std::fmod(a, 360.0);
     if (a < 0) a += 360;
@@ -20,7 +20,7 @@ static double reduce_start(double a) {
   return a == 0 ? 0.0 : a;
 }
 
-static double reduce_end(double a) {
+double reduce_end_angle(double a) {
   if (a < 0 || a > 360) {
     bool above = a > 360;
     a = std::fmod(a, 360.0);
@@ -225,8 +225,8 @@ static int join_at_zero(ArcCut* cut, int count) {
 // from its tilted axis, and the tilt stays to be written back.
 static void set_arc_range(ArcRecord* arc, ArcCut* cut) {
   double turn = is_ellipse(*arc) ? 0 : arc->tilt;
-  double start = reduce_start(arc->start + turn);
-  double end = reduce_end(arc->end + turn);
+  double start = reduce_start_angle(arc->start + turn);
+  double end = reduce_end_angle(arc->end + turn);
   if (!is_ellipse(*arc)) arc->tilt = 0;
   if (start == end) start = 0, end = 360;   // a whole turn, whatever its tilt
   cut->angle[1] = cut->start0 = start;

@@ -1,5 +1,7 @@
-// The boundary drawn in the drawing: the segments of the lines whose colour
-// and line type are the boundary pair, joined end to end into closed rings.
+// The boundary drawn in the drawing: the segments of the lines (and the
+// chords of the open arcs) whose colour and line type are the boundary pair,
+// joined end to end into closed rings; each ring tells which of its edges
+// is an arc.
 // An end closer than the tolerance to a corner already made joins it (the
 // nearest), or else makes a corner where it lies: a corner stands where its
 // first end was seen, and an end is measured against that point, not
@@ -22,8 +24,8 @@ namespace boundary {
 
 // Segments a boundary may have; one more is refused ("too many").
 constexpr int32_t kMostBoundaryEdges = 100000;
-// A ring has at least this many corners; two edges back and forth between
-// two corners enclose nothing and are dropped.
+// A ring has at least this many corners; two lines back and forth between
+// two corners enclose nothing and are dropped (a line and an arc do not).
 constexpr int32_t kMinRingCorners = 3;
 
 // What join_boundary made of the segments.
@@ -34,9 +36,12 @@ enum Verdict {
   kEmpty,          // no segment, or none left that encloses anything
 };
 
-// One segment as read, drawing units: from (x1, y1) to (x2, y2).
+// One segment as read, drawing units: from (x1, y1) to (x2, y2). arc is -1
+// for a line, else the caller's number for the arc whose ends these are
+// (add_boundary_arc): an arc joins the outline at its ends as a line does.
 struct Edge {
   double x1, y1, x2, y2;
+  int32_t arc;
 };
 
 // The boundary's tables. Fields marked "in" are filled by add_boundary_edge,
@@ -52,8 +57,12 @@ struct Boundary {
   // (excluded), drawing units, each a merged end's first coordinates, in the
   // order walked; the closing edge from the last corner back to the first is
   // implied. ring_first holds ring_count + 1 entries. No corner repeats
-  // within a ring, and each ring has at least kMinRingCorners.
+  // within a ring, and each ring has at least kMinRingCorners, or two when
+  // one of its two edges is an arc (a half disc, a lens). ring_edge[k]: the
+  // segment (an index into edge) walked from corner k to the next one in
+  // its ring (the ring's last corner: back to its first).
   std::vector<double> ring_x, ring_y;
+  std::vector<int32_t> ring_edge;
   std::vector<int32_t> ring_first;
   int32_t ring_count;
   // out: segments dropped as of zero length once their ends merged (both
@@ -83,9 +92,10 @@ struct Boundary {
   std::vector<int32_t> incidence_first, incidence;   // each corner's segments
   std::vector<int32_t> incidence_cursor;    // the first not yet walked
   std::vector<uint8_t> edge_walked;         // 1 also for dropped segments
-  // The walk in progress: its corners in order, and each corner's place on
-  // it (-1 when off it).
-  std::vector<int32_t> path, path_place;
+  // The walk in progress: its corners in order, the segment walked into
+  // each (path_edge[0] unused), and each corner's place on it (-1 when off
+  // it).
+  std::vector<int32_t> path, path_edge, path_place;
 };
 
 // Empties b and reserves room for kBoundaryEdgesAtFirst segments: once a
@@ -96,6 +106,11 @@ void prepare_boundary(Boundary* b);
 // Takes one segment, drawing units, finite coordinates. False once more than
 // kMostBoundaryEdges have been offered (the segment is counted, not kept).
 bool add_boundary_edge(Boundary* b, double x1, double y1, double x2, double y2);
+// The same for an arc from its start (x1, y1) to its end (x2, y2), which the
+// caller numbers arc (0 or more). Arcs are never cancelled as drawn twice
+// (two arcs, or an arc and a line, between the same corners bound an area);
+// one whose two ends merge into one corner is dropped as of zero length.
+bool add_boundary_arc(Boundary* b, double x1, double y1, double x2, double y2, int32_t arc);
 // Joins the segments into rings, ends matching when their distance is below
 // tolerance (drawing units, positive: the scaled tolerance). A Verdict; the
 // rings only with kJoined.

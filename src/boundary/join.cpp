@@ -51,6 +51,7 @@ void prepare_boundary(Boundary* b) {
   b->ring_x.clear();
   b->ring_y.clear();
   b->ring_first.clear();
+  b->ring_edge.clear();
   b->ring_count = 0;
   b->dropped_short = b->dropped_pairs = 0;
   b->open_x = b->open_y = 0;
@@ -59,7 +60,14 @@ void prepare_boundary(Boundary* b) {
 bool add_boundary_edge(Boundary* b, double x1, double y1, double x2, double y2) {
   assert(std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2));
   if (++b->edge_total > kMostBoundaryEdges) return false;
-  b->edge.push_back({x1, y1, x2, y2});
+  b->edge.push_back({x1, y1, x2, y2, -1});
+  return true;
+}
+
+bool add_boundary_arc(Boundary* b, double x1, double y1, double x2, double y2, int32_t arc) {
+  assert(arc >= 0);
+  if (!add_boundary_edge(b, x1, y1, x2, y2)) return false;
+  b->edge.back().arc = arc;
   return true;
 }
 
@@ -166,15 +174,16 @@ static int32_t merge_ends(Boundary* b, double tolerance) {
   return corners;
 }
 
-// Segments between the same two corners cancel in pairs, the later ones
+// Lines between the same two corners cancel in pairs, the later ones
 // first: a line drawn twice bounds nothing by the even-odd rule, wherever
-// it stands in a loop. The ends' table, free once the ends are merged,
-// holds the segments sorted by their corners.
+// it stands in a loop. Arcs never cancel: an arc and a line, or two arcs,
+// between the same corners bound the area between them. The ends' table,
+// free once the ends are merged, holds the lines sorted by their corners.
 static void cancel_doubled_segments(Boundary* b) {
   const int32_t n = static_cast<int32_t>(b->edge.size());
   int32_t count = 0;
   for (int32_t s = 0; s < n; s++) {
-    if (b->edge_walked[s]) continue;
+    if (b->edge_walked[s] || b->edge[s].arc >= 0) continue;
     int32_t a = b->end_corner[2 * s], c = b->end_corner[2 * s + 1];
     b->sorted_end[count++] = {std::min(a, c), std::max(a, c), s};
   }
@@ -233,18 +242,20 @@ static int32_t take_unwalked_segment(Boundary* b, int32_t k) {
   return at < b->incidence_first[k + 1] ? b->incidence[at] : -1;
 }
 
-// The path's corners from place p on as a ring, or dropped when there are
-// only two of them.
-static void emit_ring(Boundary* b, int32_t p) {
+// The path's corners from place p on as a ring, closed by segment closing,
+// or dropped when there are only two of them and both edges are lines.
+static void emit_ring(Boundary* b, int32_t p, int32_t closing) {
   const int32_t count = static_cast<int32_t>(b->path.size()) - p;
   assert(count >= 2);   // no segment joins a corner to itself
-  if (count < kMinRingCorners) {
+  bool has_arc = b->edge[closing].arc >= 0 || b->edge[b->path_edge[p + 1]].arc >= 0;
+  if (count < kMinRingCorners && !(count == 2 && has_arc)) {
     b->dropped_pairs++;
     return;
   }
   for (int32_t i = p; i < p + count; i++) {
     b->ring_x.push_back(b->corner_x[b->path[i]]);
     b->ring_y.push_back(b->corner_y[b->path[i]]);
+    b->ring_edge.push_back(i + 1 < p + count ? b->path_edge[i + 1] : closing);
   }
   b->ring_count++;
   b->ring_first.push_back(static_cast<int32_t>(b->ring_x.size()));
@@ -255,7 +266,9 @@ static void emit_ring(Boundary* b, int32_t p) {
 static void walk_rings_from(Boundary* b, int32_t s) {
   int32_t at = b->end_corner[2 * s];
   b->path.clear();
+  b->path_edge.clear();
   b->path.push_back(at);
+  b->path_edge.push_back(-1);
   b->path_place[at] = 0;
   for (;;) {
     int32_t next = take_unwalked_segment(b, at);
@@ -267,10 +280,12 @@ static void walk_rings_from(Boundary* b, int32_t s) {
     if (p < 0) {
       b->path_place[to] = static_cast<int32_t>(b->path.size());
       b->path.push_back(to);
+      b->path_edge.push_back(next);
     } else {
-      emit_ring(b, p);
+      emit_ring(b, p, next);
       for (size_t i = static_cast<size_t>(p) + 1; i < b->path.size(); i++) b->path_place[b->path[i]] = -1;
       b->path.resize(static_cast<size_t>(p) + 1);
+      b->path_edge.resize(static_cast<size_t>(p) + 1);
     }
     at = to;
   }
@@ -293,9 +308,11 @@ static void size_tables(Boundary* b, size_t n) {
   b->incidence_cursor.resize(2 * n);
   b->edge_walked.resize(n);
   b->path.reserve(2 * n);
+  b->path_edge.reserve(2 * n);
   b->path_place.assign(2 * n, -1);
   b->ring_x.reserve(n);
   b->ring_y.reserve(n);
+  b->ring_edge.reserve(n);
   b->ring_first.reserve(n / kMinRingCorners + 1);
 }
 
@@ -304,6 +321,7 @@ int join_boundary(Boundary* b, double tolerance) {
   assert(b->edge.size() <= static_cast<size_t>(kMostBoundaryEdges));
   b->ring_x.clear();
   b->ring_y.clear();
+  b->ring_edge.clear();
   b->ring_count = 0;
   b->dropped_short = b->dropped_pairs = 0;
   b->ring_first.clear();

@@ -64,6 +64,24 @@ static bool read_whole_round(const Line* line, PickedShape* shape) {
   return true;
 }
 
+// A "ci" record that is an open arc of a circle: five numbers at least, all
+// finite, a radius above 0, a flatness of 1 when given, and an end that is
+// no whole number of turns from the start. Its range is taken as the cut
+// takes it (the tilt folded into the angles, reduced to a turn), running
+// from a to b > a.
+static bool read_open_arc(const Line* line, DrawnArc* arc) {
+  double v[7] = {0, 0, 0, 0, 360, 1, 0};
+  double* const fields[] = {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]};
+  int got = scan_doubles(field_at(line, 3), fields, 7, nullptr);
+  if (got < 5 || !all_finite(v, 7) || !(v[2] > 0) || v[5] != 1) return false;
+  if (std::fmod(v[4] - v[3], 360.0) == 0) return false;
+  double a = reduce_start_angle(v[3] + v[6]), b = reduce_end_angle(v[4] + v[6]);
+  if (a == b) return false;
+  if (b < a) b += 360;
+  *arc = {v[0], v[1], v[2], a, b};
+  return true;
+}
+
 static void read_int(const Line* line, size_t pos, int base, int16_t* field) {
   long long v;
   if (scan_int(field_at(line, pos), base, &v)) *field = wrap_int16(v);
@@ -139,6 +157,8 @@ static void take_circle(Run* run, const Line* line) {
   if (is_exempt(run) || is_before_polygon(run)) return pass_back(run, line);
   PickedShape round;
   if (is_boundary_line(run) && read_whole_round(line, &round)) return pass_back(run, line);   // a ring of the outline
+  DrawnArc open_arc;
+  if (is_boundary_line(run) && read_open_arc(line, &open_arc)) return pass_back(run, line);   // an edge of the outline
   ArcRecord arc = {0, 0, 0, 0.0, 360.0, 1.0, 0.0};
   double* const fields[] = {&arc.cx, &arc.cy, &arc.r, &arc.start, &arc.end, &arc.flatness, &arc.tilt};
   int got = scan_doubles(field_at(line, 3), fields, 7, &run->header.numbers_read);
@@ -314,6 +334,20 @@ static void report_no_outline(Run* run, bool no_line) {
   put_text(con_out, ")\n");
 }
 
+// The arcs the rings use, each once, numbered in ring order, and each ring
+// corner's arc among them: an arc the join dropped is no edge.
+static void list_ring_arcs(Run* run) {
+  const boundary::Boundary& b = run->boundary;
+  run->ring_arcs.clear();
+  run->corner_arc.assign(b.ring_x.size(), -1);
+  for (size_t k = 0; k < b.ring_x.size(); k++) {
+    int32_t arc = b.edge[size_t(b.ring_edge[k])].arc;
+    if (arc < 0) continue;
+    run->corner_arc[k] = static_cast<int32_t>(run->ring_arcs.size());
+    run->ring_arcs.push_back(run->drawn_arcs[size_t(arc)]);
+  }
+}
+
 // The region from the outline drawn in the boundary pair's lines, which the
 // counting pass gathered: joined into rings at the tolerance of the group
 // scale. An outline with an open end, too many edges or none at all is
@@ -334,8 +368,15 @@ static int set_up_drawn_region(Run* run) {
     report_no_outline(run, b->edge.empty());
     return refuse_region(run, kRangeError);
   }
-  DrawnRings rings = {b->ring_x.data(), b->ring_y.data(), b->ring_first.data(), b->ring_count};
+  DrawnRings rings = {b->ring_x.data(), b->ring_y.data(), b->ring_first.data(), b->ring_count, nullptr};
   if (verdict == boundary::kEmpty) rings.count = 0;
+  if (!run->drawn_arcs.empty() && rings.count > 0) {
+    list_ring_arcs(run);
+    rings.arc = run->corner_arc.data();
+    return setup_region_with_arcs(&run->region, &run->scratch.marks, rings, run->ring_arcs.data(),
+                                  static_cast<int>(run->ring_arcs.size()), run->drawn_rounds.data(),
+                                  static_cast<int>(run->drawn_rounds.size()), scale, run->settings.keep_inside);
+  }
   if (!rounds) return setup_region_from_rings(&run->region, &run->scratch.marks, rings, scale, run->settings.keep_inside);
   return setup_region_from_drawn(&run->region, &run->scratch.marks, rings, run->drawn_rounds.data(),
                                  static_cast<int>(run->drawn_rounds.size()), scale, run->settings.keep_inside);
@@ -445,9 +486,10 @@ void write_attribute_header(Run* run) {
 
 // The counting pass tracks "lc" and "lt" as the dispatch does and, once the
 // header has ended, takes every line record of the boundary pair with its
-// four numbers, in a polyline or not, and every whole circle or ellipse of
-// the pair. Arcs of the pair are not joined into the outline: they are cut
-// as any other.
+// four numbers, in a polyline or not, every whole circle or ellipse of the
+// pair, and every open arc of a circle of the pair, which joins the outline
+// at its ends. Arcs of ellipses of the pair are not joined into the
+// outline: they are cut as any other.
 void gather_boundary_line(Run* run, BoundaryScan* scan, const Line* line) {
   const char* text = line->text;
   if (text[0] == '#') scan->in_body = true;
@@ -458,6 +500,16 @@ void gather_boundary_line(Run* run, BoundaryScan* scan, const Line* line) {
   PickedShape round;
   if (text[0] == 'c' && text[1] == 'i' && read_whole_round(line, &round)) {
     if (++run->drawn_round_total <= kMostDrawnRounds) run->drawn_rounds.push_back(round);
+    return;
+  }
+  DrawnArc arc;
+  if (text[0] == 'c' && text[1] == 'i' && read_open_arc(line, &arc)) {
+    double start[2], end[2];
+    place_arc_ends(arc, start, end);
+    int32_t number = static_cast<int32_t>(run->drawn_arcs.size());
+    if (boundary::add_boundary_arc(&run->boundary, start[0], start[1], end[0], end[1], number)) {
+      run->drawn_arcs.push_back(arc);
+    }
     return;
   }
   if (text[0] != ' ') return;

@@ -1,5 +1,6 @@
 // Filled triangles and quadrilaterals on a region with arc edges (whole
-// circles or ellipses): on a region of nothing else, one that keeps farther
+// circles or ellipses, and open arcs of circles joining two corners of a
+// ring): on a region of whole ones and nothing else, one that keeps farther
 // than the tolerance from every arc edge goes or stays whole by its side;
 // any other is cut as on a region of straight edges, at the stand-in
 // region that ArcFills describes.
@@ -62,20 +63,70 @@ static bool add_polygon_of(const ArcEdge& e, double tolerance, std::vector<doubl
   return true;
 }
 
-// The stand-in region: the region's straight rings as they are, and each
-// arc edge's polygon a ring, at the region's own scale and kept side.
+static double length_of(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
+// The corners of an open arc's chords between its two corners, appended in
+// the ring's order (from the corner at its start, or backwards from the
+// one at its end): its circle's polygon's corners that lie on the arc,
+// farther than the tolerance from either end. Each chord stays within the
+// quarter of the tolerance of the arc, as the whole polygon's do: the ones
+// from the ends span less than a step.
+static bool add_chords_of(const ArcEdge& e, double tolerance, bool backwards, std::vector<double>* x,
+                          std::vector<double>* y) {
+  std::vector<double> cx, cy;
+  if (!add_polygon_of(e, tolerance, &cx, &cy)) return false;
+  std::vector<size_t> on;
+  for (size_t k = 0; k < cx.size(); k++) {
+    double u, v;
+    place_in_arc_frame(e, cx[k], cy[k], &u, &v);
+    bool near_end = length_of(cx[k] - e.start_xy[0], cy[k] - e.start_xy[1]) < tolerance ||
+                    length_of(cx[k] - e.end_xy[0], cy[k] - e.end_xy[1]) < tolerance;
+    if (is_on_arc_side(e, u, v) && !near_end) on.push_back(k);
+  }
+  // The arc's corners in angle order start at the first after a gap.
+  size_t n = cx.size(), start = 0;
+  for (size_t i = 0; i < on.size(); i++) {
+    size_t before = on[(i + on.size() - 1) % on.size()];
+    if ((before + 1) % n != on[i]) start = i;
+  }
+  for (size_t i = 0; i < on.size(); i++) {
+    size_t k = on[(backwards ? start + on.size() - 1 - i : start + i) % on.size()];
+    x->push_back(cx[k]), y->push_back(cy[k]);
+  }
+  return true;
+}
+
+// The stand-in region: the region's straight rings as they are, an open
+// arc between two corners as its chords, and each whole arc edge's polygon
+// a ring, at the region's own scale and kept side. A ring left with fewer
+// than three corners (a line and an arc too short for a chord) bounds less
+// than the tolerance and is left out.
 static bool make_polygon(const Region& r, ArcFills* a) {
   std::vector<double> x, y;
   std::vector<int32_t> first = {0};
   for (size_t ring = 0; ring + 1 < r.ring_first.size(); ring++) {
-    for (uint32_t k = r.ring_first[ring]; k < r.ring_first[ring + 1]; k++) x.push_back(r.corner[k].x), y.push_back(r.corner[k].y);
+    for (uint32_t k = r.ring_first[ring]; k < r.ring_first[ring + 1]; k++) {
+      x.push_back(r.corner[k].x), y.push_back(r.corner[k].y);
+      const Edge& edge = r.edges[k];
+      if (edge.arc < 0) continue;
+      const ArcEdge& e = r.arcs[size_t(edge.arc)];
+      double to_start = length_of(edge.xa - e.start_xy[0], edge.ya - e.start_xy[1]);
+      double to_end = length_of(edge.xa - e.end_xy[0], edge.ya - e.end_xy[1]);
+      if (!add_chords_of(e, r.tolerance, to_end < to_start, &x, &y)) return false;
+    }
+    if (x.size() - size_t(first.back()) < 3) {
+      x.resize(size_t(first.back())), y.resize(size_t(first.back()));
+      continue;
+    }
     first.push_back(static_cast<int32_t>(x.size()));
   }
   for (const ArcEdge& e : r.arcs) {
+    if (!e.whole) continue;
     if (!add_polygon_of(e, r.tolerance, &x, &y)) return false;
     first.push_back(static_cast<int32_t>(x.size()));
   }
-  DrawnRings rings = {x.data(), y.data(), first.data(), static_cast<int>(first.size()) - 1};
+  if (first.size() == 1) return false;   // nothing left to cut at
+  DrawnRings rings = {x.data(), y.data(), first.data(), static_cast<int>(first.size()) - 1, nullptr};
   setup_region_from_rings(&a->polygon, &a->marks, rings, r.tolerance / kBaseTolerance, r.keep_inside);
   return true;
 }

@@ -586,7 +586,8 @@ int judge_round_solid(const Region& region, const double* v, EdgeMarks* marks) {
   uint32_t* near = marks->list.data();
   int count = gather_edges_near(region, box, marks, near);
   for (int i = 0; i < count; i++) {
-    if (distance2_to_edge(centre, region.edges[near[i]]) <= reach * reach) return kPassedBack;
+    const Edge& e = region.edges[near[i]];
+    if (e.arc < 0 && distance2_to_edge(centre, e) <= reach * reach) return kPassedBack;
   }
   return place_whole(region, is_midpoint_inside(region, x, y, x, y, marks));
 }

@@ -1,7 +1,8 @@
 // The region's arc edges: where a straight segment (a line being cut, or a
 // ray of the inside test) meets one, how far a point lies from one, and
-// what lies along one within the tolerance. An arc edge is so far always a
-// whole circle or ellipse, so every point of it belongs to it. An ellipse is
+// what lies along one within the tolerance. An arc edge is a whole circle
+// or ellipse, every point of which belongs to it, or an open arc of a
+// circle, of which only the points on its side of its chord do. An ellipse is
 // the circle of its radius in its own frame, where each question about
 // crossings is asked; distances are the drawing's own.
 #include <algorithm>
@@ -50,6 +51,14 @@ static double unit_scale(double big) {
 // segment's x is its own), as every straight edge's crossing is, so that the
 // dividing points of a line lie on it alike whatever cut them. The sizes
 // are first brought near 1 by a power of two, so that no square overflows.
+// Whether the point (u, v) of an arc edge's circle, in its frame, belongs
+// to the edge: any point of a whole one; of an open one, a point on the
+// right of its chord from start to end, or on the chord's line.
+bool is_on_arc_side(const ArcEdge& a, double u, double v) {
+  if (a.whole) return true;
+  return clip::orient({a.start[0], a.start[1]}, {a.end[0], a.end[1]}, {u, v}) <= 0;
+}
+
 static int place_circle_crossings(const Segment& s, const ArcEdge& a, double x[2], double y[2]) {
   double fu, fv, du, dv;
   place_in_arc_frame(a, s.x1, s.y1, &fu, &fv);
@@ -65,20 +74,23 @@ static int place_circle_crossings(const Segment& s, const ArcEdge& a, double x[2
   double half = std::sqrt((ra - std::fabs(b)) * (ra + std::fabs(b)));
   double aa = 1 + m * m;
   double u[2] = {((-m * b) - half) / aa / k, ((-m * b) + half) / aa / k};
+  int count = 0;
   for (int i = 0; i < 2; i++) {
     double v = m * u[i] + b / k;
     double pu = across ? v : u[i], pv = across ? u[i] : v;   // back to the frame's own axes
+    if (!is_on_arc_side(a, pu, pv)) continue;   // on the rest of an open arc's circle
     double wv = pv * a.flatness;
     double px = a.cx + (pu * a.tilt_cos - wv * a.tilt_sin), py = a.cy + (pu * a.tilt_sin + wv * a.tilt_cos);
     if (s.steep) {
-      y[i] = py;
-      x[i] = s.vertical ? s.x1 : s.slope * y[i] + s.offset;
+      y[count] = py;
+      x[count] = s.vertical ? s.x1 : s.slope * y[count] + s.offset;
     } else {
-      x[i] = px;
-      y[i] = s.slope * x[i] + s.offset;
+      x[count] = px;
+      y[count] = s.slope * x[count] + s.offset;
     }
+    count++;
   }
-  return 2;
+  return count;
 }
 
 static void append_point(CutPoints* cuts, double x, double y) {
@@ -111,14 +123,41 @@ void collect_arc_edge_crossings(const Region& r, const Segment& s, CutPoints* cu
 // radius, in the frame for an ellipse) rather than of crossings worked out
 // near the start, where a point a hair outside would count the crossing
 // just behind it as the straight edges' count tolerance lets them.
+//
+// An open arc's share is the side of the ray's start by the circle's
+// segment the chord between its corners cuts off (inside the circle and on
+// the arc's side of the chord), and one more when the ray crosses the
+// chord: both ask the
+// same exact sign of the start against the chord, so a start a hair to
+// either side of the chord, far from the arc, counts alike. A ray through
+// an end of the chord passes a corner of the ring, where the other two
+// rays decide.
+static bool is_inside_circle(const ArcEdge& a, double u, double v) {
+  double k = unit_scale(std::max({std::fabs(u), std::fabs(v), a.r}));
+  u *= k, v *= k;
+  return u * u + v * v < (a.r * k) * (a.r * k);
+}
+
+static int open_arc_share(const ArcEdge& a, const Segment& ray) {
+  clip::Point p, q, s = {a.chord_start[0], a.chord_start[1]}, e = {a.chord_end[0], a.chord_end[1]};
+  place_in_arc_frame(a, ray.x1, ray.y1, &p.x, &p.y);
+  place_in_arc_frame(a, ray.x2, ray.y2, &q.x, &q.y);
+  bool start_right = clip::orient(s, e, p) < 0, target_right = clip::orient(s, e, q) < 0;
+  int in_segment = start_right && is_inside_circle(a, p.x, p.y) ? 1 : 0;
+  int crosses = start_right != target_right && clip::orient(p, q, s) * clip::orient(p, q, e) < 0 ? 1 : 0;
+  return in_segment + crosses;
+}
+
 int count_arc_edge_crossings(const Region& r, const Segment& ray) {
   int count = 0;
   for (const ArcEdge& a : r.arcs) {
+    if (!a.whole) {
+      count += open_arc_share(a, ray);
+      continue;
+    }
     double u, v;
     place_in_arc_frame(a, ray.x1, ray.y1, &u, &v);
-    double k = unit_scale(std::max({std::fabs(u), std::fabs(v), a.r}));
-    u *= k, v *= k;
-    count += u * u + v * v < (a.r * k) * (a.r * k) ? 1 : 0;
+    count += is_inside_circle(a, u, v) ? 1 : 0;
   }
   return count;
 }
@@ -179,7 +218,17 @@ static double signed_distance(const ArcEdge& a, double x, double y) {
   return z0 * z0 + z1 * z1 < 1 ? -d : d;
 }
 
+// To an open arc: to its circle when the point's direction from the centre
+// meets the arc (the centre itself lies the radius from every point of it),
+// else to its nearer end.
 double distance_to_arc_edge(const ArcEdge& a, double x, double y) {
+  if (!a.whole) {
+    double u, v;
+    place_in_arc_frame(a, x, y, &u, &v);
+    double d = length_of(u, v);
+    if (!(d > 0) || is_on_arc_side(a, a.r * (u / d), a.r * (v / d))) return std::fabs(d - a.r);
+    return std::min(length_of(x - a.start_xy[0], y - a.start_xy[1]), length_of(x - a.end_xy[0], y - a.end_xy[1]));
+  }
   if (is_circle_edge(a)) return std::fabs(length_of(x - a.cx, y - a.cy) - a.r);
   return std::fabs(signed_distance(a, x, y));
 }
@@ -220,10 +269,33 @@ static double distance_to_segment(double ax, double ay, double bx, double by, do
 // An ellipse's signed distance is convex as well: the stretch lies within
 // the tolerance of it when both ends do and its least signed distance lies
 // above minus the tolerance.
+// Along an open arc, the stretch must also keep to the arc's directions:
+// both ends' directions from the centre meet the arc, and neither end of
+// the arc lies strictly between them (the stretch, within the tolerance of
+// the circle, sweeps less than half a turn about the centre).
+static bool does_stretch_keep_to_arc(const ArcEdge& a, double x1, double y1, double x2, double y2) {
+  if (a.whole) return true;
+  clip::Point p, q, c = {0, 0};
+  place_in_arc_frame(a, x1, y1, &p.x, &p.y);
+  place_in_arc_frame(a, x2, y2, &q.x, &q.y);
+  double dp = length_of(p.x, p.y), dq = length_of(q.x, q.y);
+  if (!(dp > 0 && dq > 0)) return false;
+  if (!is_on_arc_side(a, a.r * (p.x / dp), a.r * (p.y / dp)) || !is_on_arc_side(a, a.r * (q.x / dq), a.r * (q.y / dq))) {
+    return false;
+  }
+  int turn = clip::orient(c, p, q);
+  for (const double* end : {a.start, a.end}) {
+    clip::Point e = {end[0], end[1]};
+    if (turn != 0 && clip::orient(c, p, e) == turn && clip::orient(c, e, q) == turn) return false;
+  }
+  return true;
+}
+
 bool does_stretch_run_along_arcs(const Region& r, double x1, double y1, double x2, double y2) {
   double t = r.tolerance;
   for (const ArcEdge& a : r.arcs) {
     if (!(distance_to_arc_edge(a, x1, y1) < t && distance_to_arc_edge(a, x2, y2) < t)) continue;
+    if (!does_stretch_keep_to_arc(a, x1, y1, x2, y2)) continue;
     if (is_circle_edge(a) ? distance_to_segment(x1, y1, x2, y2, a.cx, a.cy) > a.r - t
                           : least_signed_distance(a, x1, y1, x2, y2) > -t) {
       return true;
@@ -235,9 +307,26 @@ bool does_stretch_run_along_arcs(const Region& r, double x1, double y1, double x
 // The points between near and far from (x, y) lie between d - far (or
 // near - d, or 0) and d + far from a centre d away. From an ellipse, they
 // lie within far of the point's own signed distance (near is not needed).
+//
+// From an open arc the distances of its points lie between its distance
+// from (x, y) and the largest: d + r where the direction away from the
+// point meets the arc (the distance grows with the angle from the point's
+// own direction), else at its farther end.
+static double farthest_of_open_arc(const ArcEdge& a, double x, double y) {
+  double u, v;
+  place_in_arc_frame(a, x, y, &u, &v);
+  double d = length_of(u, v);
+  if (!(d > 0) || is_on_arc_side(a, -a.r * (u / d), -a.r * (v / d))) return d + a.r;
+  return std::max(length_of(x - a.start_xy[0], y - a.start_xy[1]), length_of(x - a.end_xy[0], y - a.end_xy[1]));
+}
+
 bool does_band_keep_off_arcs(const Region& r, double x, double y, double near, double far) {
   double t = r.tolerance;
   for (const ArcEdge& a : r.arcs) {
+    if (!a.whole) {
+      if (!(distance_to_arc_edge(a, x, y) > far + t || farthest_of_open_arc(a, x, y) < near - t)) return false;
+      continue;
+    }
     if (!is_circle_edge(a)) {
       double d = signed_distance(a, x, y);
       if (!(d > far + t || d < -(far + t))) return false;
@@ -311,6 +400,23 @@ static bool is_between(double angle, double a, double b) {
   return false;
 }
 
+// Along an open arc edge, the arc from a to b must also keep to the edge's
+// directions: both its ends' directions from the edge's centre meet the
+// edge, and neither end of the edge lies in the arc's range seen from the
+// arc's own centre.
+static bool does_arc_keep_to_arc(const ArcEdge& e, double cx, double cy, double a, double b, const double ends[2][2]) {
+  for (int k = 0; k < 2; k++) {
+    double u, v;
+    place_in_arc_frame(e, ends[k][0], ends[k][1], &u, &v);
+    double d = length_of(u, v);
+    if (!(d > 0) || !is_on_arc_side(e, e.r * (u / d), e.r * (v / d))) return false;
+  }
+  for (const double* end : {e.start_xy, e.end_xy}) {
+    if (is_between(angle_of(end[0] - cx, end[1] - cy), a, b)) return false;
+  }
+  return true;
+}
+
 // Seen from the arc edge's centre E, the point of the arc (centre C, radius
 // rho) at angle alpha lies at a distance that is d + rho at theta, the
 // direction from E to C (d = |C - E|), |d - rho| opposite it, and monotone
@@ -326,6 +432,7 @@ bool does_arc_run_along_arcs(const Region& r, double cx, double cy, double radiu
   }
   for (const ArcEdge& e : r.arcs) {
     if (!is_circle_edge(e)) continue;   // along an ellipse: not asked
+    if (!e.whole && !does_arc_keep_to_arc(e, cx, cy, a, b, ends)) continue;
     if (!(distance_to_arc_edge(e, ends[0][0], ends[0][1]) < t && distance_to_arc_edge(e, ends[1][0], ends[1][1]) < t)) continue;
     double vx = cx - e.cx, vy = cy - e.cy, d = length_of(vx, vy);
     double theta = angle_of(vx, vy);

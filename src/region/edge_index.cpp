@@ -95,6 +95,7 @@ static void fill_grid(const std::vector<Edge>& edges, EdgeIndex* g) {
   g->first.assign(cell_count + 1, 0);
   int cells[4];
   for (const Edge& e : edges) {
+    if (e.arc >= 0) continue;
     widened_cells(*g, e, cells);
     for (int r = cells[1]; r <= cells[3]; r++)
       for (int c = cells[0]; c <= cells[2]; c++) g->first[size_t(r) * g->cols + c + 1]++;
@@ -103,6 +104,7 @@ static void fill_grid(const std::vector<Edge>& edges, EdgeIndex* g) {
   std::vector<uint32_t> fill(g->first.begin(), g->first.end() - 1);
   g->edge.assign(g->first[cell_count], 0);
   for (uint32_t k = 0; k < edges.size(); k++) {
+    if (edges[k].arc >= 0) continue;
     widened_cells(*g, edges[k], cells);
     for (int r = cells[1]; r <= cells[3]; r++)
       for (int c = cells[0]; c <= cells[2]; c++) g->edge[fill[size_t(r) * g->cols + c]++] = k;
@@ -173,6 +175,7 @@ static void fill_fan(Region* r, int t) {
   first.assign(kFanBuckets + 1, 0);
   int range[2];
   for (const Edge& e : r->edges) {
+    if (e.arc >= 0) continue;
     edge_buckets(*r, t, e, range);
     for (int b = range[0]; b <= range[1]; b++) first[b + 1]++;
   }
@@ -180,6 +183,7 @@ static void fill_fan(Region* r, int t) {
   std::vector<uint32_t> fill(first.begin(), first.end() - 1);
   r->index.fan_edge[t].assign(first[kFanBuckets], 0);
   for (uint32_t k = 0; k < r->edges.size(); k++) {
+    if (r->edges[k].arc >= 0) continue;
     edge_buckets(*r, t, r->edges[k], range);
     for (int b = range[0]; b <= range[1]; b++) r->index.fan_edge[t][fill[b]++] = k;
   }
@@ -196,6 +200,9 @@ static void place_fans(Region* r) {
 
 void place_edge_index(Region* r) {
   for (Edge& e : r->edges) place_edge_box(&e), place_edge_line(&e);
+  for (Edge& e : r->edges) {
+    if (e.arc >= 0) e.box[0] = e.box[1] = HUGE_VAL, e.box[2] = e.box[3] = -HUGE_VAL;   // meets nothing
+  }
   place_region_box(r);
   place_reaches(r);
   place_grid(r);

@@ -81,6 +81,7 @@ static void mark_segment(PointGrid* g, double ax, double ay, double bx, double b
 // An edge taken as vertical or level is marked where the rays see it too.
 static void mark_edges(const Region& r, PointGrid* g) {
   for (const Edge& e : r.edges) {
+    if (e.arc >= 0) continue;   // the arc is marked with the arcs
     mark_segment(g, e.xa, e.ya, e.xb, e.yb);
     if (e.vertical && e.xa != e.xb) mark_segment(g, e.xa, e.ya, e.xa, e.yb);
     if (e.level && e.ya != e.yb) mark_segment(g, e.xa, e.ya, e.xb, e.ya);

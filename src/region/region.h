@@ -16,6 +16,11 @@
 struct Edge {
   double xa, ya, xb, yb;
   uint32_t end_corner;    // the corner it runs to; it starts at the corner of its own number
+  // -1 for a straight edge; else the open arc edge (an index into
+  // Region::arcs) that joins the two corners in its place. Such an edge
+  // only holds the ring's order: its box and reaches are empty (no segment
+  // meets them), and the grid, the fans and the point grid leave it out.
+  int32_t arc;
   // The carrier line twice over, as a segment of either kind needs it (see
   // intersect_edge): y = slope x + offset, unless vertical (xa == xb, or a
   // slope or offset too large for doubles: taken as x = xa); and x =
@@ -30,17 +35,35 @@ struct Edge {
   double reach[2][4];     // box widened by each mode's tolerance: [kCount], [kCollect]
 };
 
-// An edge of the outline that is an arc of a circle or an ellipse. So far
-// the only one made is a whole circle or ellipse (a picked one), which is a
-// ring by itself: it has no corner, and every point of it is part of the
-// edge. In its frame (see place_in_arc_frame) it is the circle of radius r
-// about the origin. Placed by set-up, read by every test after it; the
-// straight edges' tables (the grid, the fans) do not list arcs, which every
-// test tries in turn, being few.
+// An edge of the outline that is an arc of a circle or an ellipse: a whole
+// circle or ellipse (a picked one, or one drawn in the boundary pair), a
+// ring by itself with no corner, or an open arc of a circle drawn in the
+// pair, which joins two corners of its ring. In its frame (see
+// place_in_arc_frame) it is the circle of radius r about the origin. Placed
+// by set-up, read by every test after it; the straight edges' tables (the
+// grid, the fans) do not list arcs, which every test tries in turn, being
+// few.
+//
+// An open arc runs anticlockwise from its start to its end; a point of its
+// circle belongs to it when it lies on the right of its chord from start to
+// end, or on it. Its share of a ray's crossings is worked out with the
+// chord between its corners: the arc and the chord bound the circle's
+// segment, so the ray crosses the arc as often, to parity, as it crosses
+// the chord, plus one when it starts in the segment (its target lies
+// outside the region).
 struct ArcEdge {
   double cx, cy, r;       // centre, drawing units, and radius along the tilted axis
   double flatness;        // the radius across over r: 1 for a circle
   double tilt_cos, tilt_sin;   // the tilted axis's direction (1 and 0 for a circle)
+  bool whole;             // a whole circle or ellipse; else an open arc of a circle
+  double start[2], end[2];     // open arc: its ends in its frame (u, v)
+  double start_xy[2], end_xy[2];   // open arc: its ends in the drawing
+  // Open arc: the ring corners it joins, in its frame, the one its start
+  // merged into first. The inside test's chord runs between them, so that
+  // the chord and the ring's straight edges close exactly: the region is
+  // the even-odd union of that polygon and the segment (within a tolerance
+  // of the arc's corners, the same as the arc's).
+  double chord_start[2], chord_end[2];
   double box[4];          // min x, min y, max x, max y
   double reach[2][4];     // box widened by each mode's tolerance: [kCount], [kCollect]
 };
@@ -198,6 +221,16 @@ struct DrawnRings {
   const double* y;
   const int32_t* first;
   int count;
+  // Null, or for each corner the open arc (an index into the arcs given
+  // with the rings) that runs from it to the next corner of its ring, or -1
+  // for a straight edge; rings with an arc may have two corners.
+  const int32_t* arc;
+};
+// An open arc of a circle drawn in the drawing: about (cx, cy) of radius r
+// (finite, r > 0), anticlockwise from angle a to angle b (degrees, a < b <
+// a + 360), drawing units.
+struct DrawnArc {
+  double cx, cy, r, a, b;
 };
 int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, double group_scale,
                             bool keep_inside);
@@ -218,6 +251,13 @@ int setup_region_from_picked(Region* region, EdgeMarks* marks, PickedShape shape
 // even-odd union of them all.
 int setup_region_from_drawn(Region* region, EdgeMarks* marks, DrawnRings rings, const PickedShape* rounds,
                             int round_count, double group_scale, bool keep_inside);
+// The same with the open arcs that rings.arc names.
+int setup_region_with_arcs(Region* region, EdgeMarks* marks, DrawnRings rings, const DrawnArc* arcs,
+                           int arc_count, const PickedShape* rounds, int round_count, double group_scale,
+                           bool keep_inside);
+// The ends of an open arc, drawing units, as set-up places them: the arc's
+// ends that the join matches with the lines' ends.
+void place_arc_ends(DrawnArc arc, double start[2], double end[2]);
 // The group scale set-up works with: a missing, zero, negative or
 // non-finite one counts as 1.
 double usable_scale(double group_scale);
@@ -312,6 +352,9 @@ void collect_arc_edge_crossings(const Region& region, const Segment& s, CutPoint
 // The arc edges' share of the crossings a ray (a count-mode segment from the
 // probe point) counts: only its parity matters.
 int count_arc_edge_crossings(const Region& region, const Segment& ray);
+// Whether the point (u, v) of the arc edge's circle, in its frame, belongs
+// to the edge (always for a whole circle or ellipse).
+bool is_on_arc_side(const ArcEdge& a, double u, double v);
 // From (x, y) to the nearest point of the arc edge, drawing units.
 double distance_to_arc_edge(const ArcEdge& a, double x, double y);
 // Whether the straight stretch lies within the tolerance of one arc edge

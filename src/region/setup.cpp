@@ -71,6 +71,7 @@ static void place_edges(Region* r) {
       e.xa = r->corner[i].x, e.ya = r->corner[i].y;
       e.xb = r->corner[next].x, e.yb = r->corner[next].y;
       e.end_corner = next;
+      e.arc = -1;
     }
   }
 }
@@ -125,6 +126,7 @@ static ArcEdge make_arc_edge(PickedShape p) {
   ArcEdge a = {};
   a.cx = p.cx, a.cy = p.cy, a.r = p.r, a.flatness = p.flatness;
   a.tilt_cos = 1, a.tilt_sin = 0;
+  a.whole = true;
   double half_x = p.r, half_y = p.r;
   if (!is_circle_edge(a)) {
     portable_sin_cos((kPi * p.tilt) / 180, &a.tilt_sin, &a.tilt_cos);
@@ -152,15 +154,62 @@ int setup_region_from_picked(Region* region, EdgeMarks* marks, PickedShape p, do
 
 int setup_region_from_drawn(Region* region, EdgeMarks* marks, DrawnRings rings, const PickedShape* rounds,
                             int round_count, double group_scale, bool keep_inside) {
+  return setup_region_with_arcs(region, marks, rings, nullptr, 0, rounds, round_count, group_scale, keep_inside);
+}
+
+void place_arc_ends(DrawnArc arc, double start[2], double end[2]) {
+  double s, c;
+  portable_sin_cos((kPi * arc.a) / 180, &s, &c);
+  start[0] = arc.cx + arc.r * c, start[1] = arc.cy + arc.r * s;
+  portable_sin_cos((kPi * arc.b) / 180, &s, &c);
+  end[0] = arc.cx + arc.r * c, end[1] = arc.cy + arc.r * s;
+}
+
+// An open arc of a circle: its ends in the drawing and in its frame (the
+// same doubles as place_in_arc_frame gives), its box its whole circle's.
+static ArcEdge make_open_arc_edge(DrawnArc d) {
+  assert(std::isfinite(d.cx) && std::isfinite(d.cy) && std::isfinite(d.r) && d.r > 0 && d.a < d.b);
+  ArcEdge a = make_arc_edge({d.cx, d.cy, d.r, 1, 0});
+  a.whole = false;
+  place_arc_ends(d, a.start_xy, a.end_xy);
+  place_in_arc_frame(a, a.start_xy[0], a.start_xy[1], &a.start[0], &a.start[1]);
+  place_in_arc_frame(a, a.end_xy[0], a.end_xy[1], &a.end[0], &a.end[1]);
+  return a;
+}
+
+// Edge i stands for open arc k: the arc's chord runs between the edge's
+// corners, the one nearer its start first.
+static void join_arc_to_corners(Region* r, size_t i, int32_t k) {
+  Edge& e = r->edges[i];
+  ArcEdge& a = r->arcs[size_t(k)];
+  e.arc = k;
+  double d_start = std::sqrt((e.xa - a.start_xy[0]) * (e.xa - a.start_xy[0]) + (e.ya - a.start_xy[1]) * (e.ya - a.start_xy[1]));
+  double d_end = std::sqrt((e.xa - a.end_xy[0]) * (e.xa - a.end_xy[0]) + (e.ya - a.end_xy[1]) * (e.ya - a.end_xy[1]));
+  bool forwards = d_start <= d_end;
+  place_in_arc_frame(a, forwards ? e.xa : e.xb, forwards ? e.ya : e.yb, &a.chord_start[0], &a.chord_start[1]);
+  place_in_arc_frame(a, forwards ? e.xb : e.xa, forwards ? e.yb : e.ya, &a.chord_end[0], &a.chord_end[1]);
+}
+
+// The arc edges are the whole ones first, then the open ones in the order
+// given; an edge between two corners that an open arc joins stands for it.
+int setup_region_with_arcs(Region* region, EdgeMarks* marks, DrawnRings rings, const DrawnArc* arcs,
+                           int arc_count, const PickedShape* rounds, int round_count, double group_scale,
+                           bool keep_inside) {
   region->corner.clear();
   region->ring_first.assign(1, 0);
   for (int r = 0; r < rings.count; r++) {
-    assert(rings.first[r + 1] - rings.first[r] >= kMinVertices);
+    assert(rings.first[r + 1] - rings.first[r] >= (rings.arc ? 2 : kMinVertices));
     for (int32_t k = rings.first[r]; k < rings.first[r + 1]; k++) region->corner.push_back({rings.x[k], rings.y[k]});
     region->ring_first.push_back(static_cast<uint32_t>(region->corner.size()));
   }
   place_edges(region);
   region->arcs.clear();
   for (int k = 0; k < round_count; k++) region->arcs.push_back(make_arc_edge(rounds[k]));
+  for (int k = 0; k < arc_count; k++) region->arcs.push_back(make_open_arc_edge(arcs[k]));
+  if (rings.arc) {
+    for (size_t i = 0; i < region->edges.size(); i++) {
+      if (rings.arc[i] >= 0) join_arc_to_corners(region, i, round_count + rings.arc[i]);
+    }
+  }
   return finish_region(region, marks, group_scale, keep_inside);
 }

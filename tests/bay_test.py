@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""Fills and lines across a bay window: a room of three walls closed by an arc of the
+boundary pair (bulging out, shallow, or bulging in), with a column. Each
+fill runs in both modes; the parts the two runs write back must add up to
+the fill, and the part kept with -o must be the fill's overlap with the
+room as this test works it out itself, with the arc flattened to a hair,
+within the tolerance times the fill's size (the program cuts at chords
+that keep within a quarter of the tolerance of the arc). The pieces of
+each line from the two runs add up to it, and those kept with -o to its
+length inside the room.
+
+Usage: bay_test.py PROGRAM
+"""
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+TOLERANCE = 0.00032
+FLAT_POINTS = 20000
+
+# Each room: the arc (centre, radius, start and end in degrees, as the "ci"
+# record gives them) joining (8, 6) and (8, 0).
+ROOMS = [
+    ("bay out", (8, 3, 3, 270, 90)),
+    ("shallow bay", (5, 3, math.sqrt(18), -45, 45)),
+    ("bay in", (11, 3, math.sqrt(18), 135, 225)),
+]
+FILLS = [
+    [(9, 1), (12, 1), (12, 2.5), (9, 2.5)],
+    [(7, 2), (12, 2), (12, 4), (7, 4)],
+    [(6, 0.5), (12, 3), (6, 5.5)],
+    [(1.5, 1.5), (12, 1.5), (12, 1.8), (1.5, 1.8)],
+    [(7.5, -1), (10.5, 3), (7.5, 7)],
+]
+COLUMN = [(1, 1), (2, 1), (2, 2), (1, 2)]
+
+
+def area(poly):
+    return 0.5 * sum(poly[i - 1][0] * poly[i][1] - poly[i][0] * poly[i - 1][1] for i in range(len(poly)))
+
+
+def clip_convex(subject, clipper):
+    """Sutherland-Hodgman: the subject (any simple polygon) cut by a convex
+    anticlockwise clipper; its area is the overlap's."""
+    out = subject
+    for i in range(len(clipper)):
+        a, b = clipper[i - 1], clipper[i]
+        side = lambda p: (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0])
+        src, out = out, []
+        for j in range(len(src)):
+            p, q = src[j - 1], src[j]
+            sp, sq = side(p), side(q)
+            if sq >= 0:
+                if sp < 0:
+                    t = sp / (sp - sq)
+                    out.append((p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])))
+                out.append(q)
+            elif sp >= 0:
+                t = sp / (sp - sq)
+                out.append((p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])))
+        if not out:
+            return []
+    return out
+
+
+def outer_ring(arc):
+    cx, cy, r, a, b = arc
+    ring = [(8, 0), (0, 0), (0, 6), (8, 6)]
+    # The arc from (8, 6) back to (8, 0): from the end nearer (8, 6).
+    ends = [(cx + r * math.cos(math.radians(t)), cy + r * math.sin(math.radians(t))) for t in (a, b)]
+    forwards = math.dist(ends[0], (8, 6)) < math.dist(ends[1], (8, 6))
+    span = (b - a) % 360
+    for k in range(1, FLAT_POINTS):
+        t = math.radians(a + span * (k / FLAT_POINTS if forwards else 1 - k / FLAT_POINTS))
+        ring.append((cx + r * math.cos(t), cy + r * math.sin(t)))
+    return ring
+
+
+LINES = [
+    ((4, 3), (12, 3)),
+    ((6, -1), (11, 7)),
+    ((9.5, -1), (9.5, 7)),
+    ((1.5, 1.5), (12, 2.2)),
+    ((8, 1), (8, 5)),
+]
+
+
+def is_inside(rings, p):
+    """Even-odd over the rings."""
+    inside = False
+    for ring in rings:
+        for i in range(len(ring)):
+            a, b = ring[i - 1], ring[i]
+            if (a[1] > p[1]) != (b[1] > p[1]) and p[0] < a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]):
+                inside = not inside
+    return inside
+
+
+def length_inside(rings, a, b):
+    """The length of the segment from a to b inside the rings: split where
+    it crosses their edges, each stretch judged by its middle."""
+    ts = [0.0, 1.0]
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    for ring in rings:
+        for i in range(len(ring)):
+            p, q = ring[i - 1], ring[i]
+            ex, ey = q[0] - p[0], q[1] - p[1]
+            den = dx * ey - dy * ex
+            if den == 0:
+                continue
+            t = ((p[0] - a[0]) * ey - (p[1] - a[1]) * ex) / den
+            u = ((p[0] - a[0]) * dy - (p[1] - a[1]) * dx) / den
+            if 0 < t < 1 and 0 <= u <= 1:
+                ts.append(t)
+    ts.sort()
+    total = 0.0
+    for t0, t1 in zip(ts, ts[1:]):
+        m = (t0 + t1) / 2
+        if is_inside(rings, (a[0] + m * dx, a[1] + m * dy)):
+            total += (t1 - t0) * math.hypot(dx, dy)
+    return total
+
+
+def g(v):
+    return "%.15g" % v
+
+
+def exchange(arc, fill, line=None):
+    lines = ["hq", "#", "lc9", "lt9", " 8 0 0 0", " 0 0 0 6", " 0 6 8 6", "ci %s %s %s %s %s" % tuple(g(v) for v in arc)]
+    lines += [" %s %s %s %s" % (COLUMN[i - 1] + COLUMN[i]) for i in range(4)]
+    lines += ["lc1", "lt1"]
+    lines += [" " + " ".join(g(c) for p in line for c in p)] if line else ["sl " + " ".join(g(c) for p in fill for c in p)]
+    return ("\r\n".join(lines) + "\r\n").encode()
+
+
+def run(program, data, args):
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "jwc_temp.txt"), "wb") as f:
+            f.write(data)
+        p = subprocess.run([program] + args, cwd=folder, capture_output=True)
+        if p.returncode != 0:
+            raise AssertionError("status %d" % p.returncode)
+        with open(os.path.join(folder, "jwc_temp.txt"), "rb") as f:
+            return f.read().decode("cp932").split("\r\n")
+
+
+def kept_area(program, data, args):
+    out = run(program, data, args)
+    total = 0.0
+    for line in out:
+        if line.startswith("sl "):
+            v = [float(x) for x in line.split()[1:]]
+            poly = [(v[i], v[i + 1]) for i in range(0, len(v), 2)]
+            if area(poly) == 0:
+                raise AssertionError("a part of no area: " + line)
+            total += abs(area(poly))
+    return total
+
+
+def kept_length(program, data, args):
+    """The pieces of the one line of colour 1 the run writes back."""
+    total, colour = 0.0, None
+    for line in run(program, data, args):
+        if line.startswith("lc"):
+            colour = line[2:]
+        elif line.startswith(" ") and colour == "1":
+            v = [float(x) for x in line.split()]
+            total += math.hypot(v[2] - v[0], v[3] - v[1])
+    return total
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    failures = 0
+    for name, arc in ROOMS:
+        ring = outer_ring(arc)
+        for fill in FILLS:
+            clipper = fill if area(fill) > 0 else fill[::-1]
+            inside = abs(area(clip_convex(ring, clipper) or [(0, 0)] * 3))
+            inside -= abs(area(clip_convex(COLUMN, clipper) or [(0, 0)] * 3))
+            data = exchange(arc, fill)
+            gone = kept_area(program, data, ["-u", "-c", "-r99"])
+            kept = kept_area(program, data, ["-u", "-c", "-o", "-r99"])
+            whole = abs(area(fill))
+            size = max(max(p[0] for p in fill) - min(p[0] for p in fill), max(p[1] for p in fill) - min(p[1] for p in fill))
+            problems = []
+            if abs(gone + kept - whole) > 1e-9 * whole:
+                problems.append("parts add up to %.12g of %.12g" % (gone + kept, whole))
+            if abs(kept - inside) > TOLERANCE * size:
+                problems.append("kept %.12g, the overlap is %.12g" % (kept, inside))
+            if problems:
+                failures += 1
+                print("FAIL %s, fill %s: %s" % (name, fill, "; ".join(problems)))
+        for line in LINES:
+            data = exchange(arc, None, line)
+            inside = length_inside([ring, COLUMN], *line)
+            whole = math.dist(*line)
+            gone = kept_length(program, data, ["-u", "-c", "-r99"])
+            kept = kept_length(program, data, ["-u", "-c", "-o", "-r99"])
+            # What lies along the outline stays in both runs (the line up
+            # the bay's opening lies along nothing and is judged as drawn).
+            if abs(gone + kept - whole) > 1e-9 * whole or abs(kept - inside) > 4 * TOLERANCE:
+                failures += 1
+                print("FAIL %s, line %s: pieces %.12g and %.12g of %.12g, inside %.12g" % (name, line, gone, kept, whole, inside))
+    print("bay: %d rooms x %d fills and %d lines, %d failed" % (len(ROOMS), len(FILLS), len(LINES), failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
