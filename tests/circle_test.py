@@ -174,6 +174,19 @@ def distance(p, c):
     return float((((D(p[0]) - D(c[0])) ** 2 + (D(p[1]) - D(c[1])) ** 2)).sqrt())
 
 
+def golden_minimum(f, lo, hi, steps):
+    """Where f, one dip between lo and hi, is least: a golden-section search
+    of steps steps."""
+    g = (math.sqrt(5) - 1) / 2
+    for _ in range(steps):
+        m1, m2 = hi - g * (hi - lo), lo + g * (hi - lo)
+        if f(m1) < f(m2):
+            hi = m2
+        else:
+            lo = m1
+    return (lo + hi) / 2
+
+
 class Outline:
     """The picked circle or ellipse. Signed distances, negative inside: for a
     circle in exact decimal arithmetic, for an ellipse by its own search
@@ -198,31 +211,17 @@ class Outline:
             return (a * math.cos(t) - u) ** 2 + (b * math.sin(t) - w) ** 2
         n = 256
         k = min(range(n), key=lambda k: d2(2 * math.pi * k / n))
-        lo, hi = 2 * math.pi * (k - 1) / n, 2 * math.pi * (k + 1) / n
-        g = (math.sqrt(5) - 1) / 2
-        for _ in range(80):
-            m1, m2 = hi - g * (hi - lo), lo + g * (hi - lo)
-            if d2(m1) < d2(m2):
-                hi = m2
-            else:
-                lo = m1
-        d = math.sqrt(d2((lo + hi) / 2))
+        t = golden_minimum(d2, 2 * math.pi * (k - 1) / n, 2 * math.pi * (k + 1) / n, 80)
+        d = math.sqrt(d2(t))
         return -d if (u / a) ** 2 + (w / b) ** 2 < 1 else d
 
     def least_sd(self, a, b):
         """The least signed distance along the segment ab."""
         if self.is_circle():
             return self.near_distance(a, b) - self.r
-        lo, hi, g = 0.0, 1.0, (math.sqrt(5) - 1) / 2
         def at(t):
             return self.sd((a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])))
-        for _ in range(60):
-            m1, m2 = hi - g * (hi - lo), lo + g * (hi - lo)
-            if at(m1) < at(m2):
-                hi = m2
-            else:
-                lo = m1
-        return min(at((lo + hi) / 2), at(0.0), at(1.0))
+        return min(at(golden_minimum(at, 0.0, 1.0, 60)), at(0.0), at(1.0))
 
     def near_distance(self, a, b):
         """The distance from the centre to the nearest point of segment ab."""
@@ -446,14 +445,7 @@ def figure_problem(source, outs, circle):
 
 
 def main():
-    argv = sys.argv[1:]
-    wine = argv[:1] == ["--wine"]
-    argv = argv[1:] if wine else argv
-    program = (["wine"] if wine else []) + [os.path.abspath(argv[0])]
-    if len(argv) > 2 and argv[1] == "--seeds":
-        seeds = [int(v) for v in argv[2].split(",")]
-    else:
-        seeds = range(int(argv[1]) if len(argv) > 1 else 200)
+    program, seeds = property_test.program_and_seeds(sys.argv[1:], 200)
     folder = tempfile.mkdtemp(prefix="zonecut-circle-")
     failed = figures = 0
     for seed in seeds:

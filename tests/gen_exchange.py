@@ -453,21 +453,7 @@ def make_drawn_file(seed, figures=40):
     scale = "100" if gentle else rng.choice(["1", "1", "100"])
     lines = ["hq", "hs " + " ".join([scale] * 16), "lg0", "#", "lc9", "lt9"]
     rng.shuffle(rings)
-    for ring in rings:
-        if rng.random() < 0.5:
-            ring = ring[::-1]
-        edges = [(ring[k], ring[(k + 1) % len(ring)]) for k in range(len(ring))]
-        chained = rng.random() < 0.4
-        if chained:
-            lines.append("pl")
-        else:
-            rng.shuffle(edges)
-        for a, b in edges:
-            if not chained and rng.random() < 0.5:
-                a, b = b, a
-            lines.append(" " + " ".join(g15(v) for v in (a[0], a[1], b[0], b[1])))
-        if chained:
-            lines.append("#")
+    write_ring_lines(rng, rings, lines)
     lines += ["lc2", "lt1"]
     tags = Tags(True)
     corners = [p for r in rings for p in r]
@@ -482,6 +468,12 @@ def drawn_ring_lines(rng, rings, lines):
     the rings in any order."""
     rings = list(rings)
     rng.shuffle(rings)
+    write_ring_lines(rng, rings, lines)
+
+
+def write_ring_lines(rng, rings, lines):
+    """Each ring, in the order given, as separate lines or as a "pl" chain,
+    in either direction."""
     for ring in rings:
         if rng.random() < 0.5:
             ring = ring[::-1]

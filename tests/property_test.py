@@ -665,15 +665,19 @@ def scale_of(lines):
     return float(next(ln for ln in lines if ln.startswith("hs ")).split()[1])
 
 
-def main():
-    argv = sys.argv[1:]
+def program_and_seeds(argv, default_files):
+    """From [--wine] PROGRAM [FILES | --seeds N,N,...]: the command that
+    starts the program, as a list, and the seeds of the files to make."""
     wine = argv[:1] == ["--wine"]
     argv = argv[1:] if wine else argv
     program = (["wine"] if wine else []) + [os.path.abspath(argv[0])]
     if len(argv) > 2 and argv[1] == "--seeds":
-        seeds = [int(v) for v in argv[2].split(",")]
-    else:
-        seeds = range(int(argv[1]) if len(argv) > 1 else 500)
+        return program, [int(v) for v in argv[2].split(",")]
+    return program, range(int(argv[1]) if len(argv) > 1 else default_files)
+
+
+def main():
+    program, seeds = program_and_seeds(sys.argv[1:], 500)
     files = len(seeds)
     folder = tempfile.mkdtemp(prefix="zonecut-halves-")
     failed = figures = 0
