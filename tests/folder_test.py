@@ -33,6 +33,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from race_test import read, write  # noqa: E402
+import runs  # noqa: E402
 
 EXCHANGE = "jwc_temp.txt"
 WORK = "jwc_temp.$$$"
@@ -64,12 +65,7 @@ def fresh_folder(root, name, data=DRAWING):
 
 
 def run(command, folder, **kwargs):
-    kwargs.setdefault("stdout", subprocess.DEVNULL)
-    kwargs.setdefault("stderr", subprocess.PIPE)
-    try:
-        return subprocess.run(command + ARGS, cwd=folder, timeout=TIMEOUT, **kwargs)
-    except subprocess.TimeoutExpired:
-        return None
+    return runs.run(command + ARGS, folder, TIMEOUT, **kwargs)
 
 
 def answer(command, root, data):
@@ -171,6 +167,16 @@ def run_with_umask(command, folder, mask, user=None):
     return run(command, folder, preexec_fn=prepare)
 
 
+def has_ended_well(p):
+    return p is not None and p.returncode == 0
+
+
+def describe(p):
+    if p is None:
+        return "no end in %d s" % TIMEOUT
+    return "status %d, %r" % (p.returncode, (p.stderr or b"")[-300:])
+
+
 def test_modes(command, root, same_mode):
     for mode in MODES if same_mode else WINE_MODES:
         folder = fresh_folder(root, "mode-%o" % mode)
@@ -178,7 +184,7 @@ def test_modes(command, root, same_mode):
         os.chmod(path, mode)
         p = run_with_umask(command, folder, 0o022)
         got = stat.S_IMODE(os.stat(path).st_mode)
-        check(p is not None and p.returncode == 0, "mode %o: the run failed" % mode)
+        check(has_ended_well(p), "mode %o: the run failed (%s)" % (mode, describe(p)))
         check(read(path) != DRAWING, "mode %o: the drawing was not answered" % mode)
         if same_mode:
             check(got == mode, "mode %o: the answer's mode is %o" % (mode, got))
@@ -309,7 +315,7 @@ def main():
     try:
         if sys.argv[1] == "--wine":
             program = os.path.abspath(sys.argv[2])
-            subprocess.run(["wineserver", "-p", "30"], stderr=subprocess.DEVNULL)
+            runs.start_wineserver()
             test_modes(["wine", program], root, same_mode=False)
             test_endless(["wine", program], root)
         else:

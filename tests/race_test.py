@@ -20,6 +20,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import runs  # noqa: E402
+
 EXCHANGE = "jwc_temp.txt"
 ARGS = ["-u", "-c"]
 REFUSED = b"Not a new exchange file (no hq): " + EXCHANGE.encode()
@@ -40,7 +43,7 @@ def answer(command, folder, data):
     """The status, standard error and exchange file after one run on data,
     alone in its folder."""
     write(os.path.join(folder, EXCHANGE), data)
-    p = subprocess.run(command, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    p = runs.run(command, folder)
     return p.returncode, p.stderr, read(os.path.join(folder, EXCHANGE))
 
 
@@ -48,14 +51,11 @@ def race(command, folder, old, offset):
     """Both runs' statuses and messages, sorted by status, and what they
     left in the folder."""
     write(os.path.join(folder, EXCHANGE), old)
-    pipes = dict(stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    first = subprocess.Popen(command, cwd=folder, **pipes)
+    first = runs.start(command, folder)
     time.sleep(offset)
-    second = subprocess.Popen(command, cwd=folder, **pipes)
-    runs = sorted((p.wait(), p.stderr.read()) for p in (first, second))
-    for p in (first, second):
-        p.stderr.close()
-    return runs, read(os.path.join(folder, EXCHANGE)), set(os.listdir(folder)) - LEFT_ALONE
+    second = runs.start(command, folder)
+    ended = sorted((p.returncode, p.stderr) for p in (runs.finish(first), runs.finish(second)))
+    return ended, read(os.path.join(folder, EXCHANGE)), set(os.listdir(folder)) - LEFT_ALONE
 
 
 def main():
@@ -67,7 +67,7 @@ def main():
     trials = int(argv[2]) if len(argv) > 2 else 40
     command = (["wine", program] if wine else [program]) + ARGS
     if wine:
-        subprocess.run(["wineserver", "-p", "30"], stderr=subprocess.DEVNULL)
+        runs.start_wineserver()
     root = tempfile.mkdtemp(prefix="zonecut-race-")
     folder = os.path.join(root, "run")
     os.mkdir(folder)
@@ -85,10 +85,10 @@ def main():
     rng = random.Random(1)
     for k in range(trials):
         offset = rng.uniform(0, duration)
-        runs, left, extra = race(command, folder, old, offset)
+        ended, left, extra = race(command, folder, old, offset)
         what = "trial %d (second run %.0f ms later)" % (k, offset * 1000)
-        if runs != [(0, b""), (1, REFUSED)]:
-            failures.append("%s: statuses and messages %r" % (what, runs))
+        if ended != [(0, b""), (1, REFUSED)]:
+            failures.append("%s: statuses and messages %r" % (what, ended))
         if left != once:
             name = "the old file" if left == old else "not the answer"
             failures.append("%s: jwc_temp.txt is %d bytes, %s" % (what, len(left), name))
