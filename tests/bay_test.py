@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Fills and lines across a bay window: a room of three walls closed by an arc of the
-boundary pair (bulging out, shallow, or bulging in), with a column. Each
+boundary pair (of a circle or an ellipse, upright or tilted; bulging out,
+shallow, or bulging in), with a column. Each
 fill runs in both modes; the parts the two runs write back must add up to
 the fill, and the part kept with -o must be the fill's overlap with the
 room as this test works it out itself, with the arc flattened to a hair,
@@ -20,12 +21,27 @@ import tempfile
 TOLERANCE = 0.00032
 FLAT_POINTS = 20000
 
-# Each room: the arc (centre, radius, start and end in degrees, as the "ci"
-# record gives them) joining (8, 6) and (8, 0).
+# Each room: the arc (centre, radius, start and end in degrees, flatness and
+# tilt, as the "ci" record gives them) joining (8, 6) and (8, 0). An
+# ellipse's angles are parameter angles from its tilted axis: its point at t
+# is (r cos t, r flatness sin t) turned by the tilt. The tilted ellipse about
+# (8, 3) passes through (8, 6) at t0, where (0, 3) turned back by 30 degrees
+# is (1.5, 3 cos 30) = (r cos t0, r 0.5 sin t0), and so through (8, 0) at t0
+# + 180. The ellipse about (11, 3), of flatness 0.8, passes through (8, 6)
+# and (8, 0) at 180 -+ (180 - IN_T); turned by 180 degrees it is the same
+# ellipse, its angles 180 on.
+TILTED_R = math.sqrt(1.5 ** 2 + (3 * math.cos(math.radians(30)) / 0.5) ** 2)
+TILTED_T0 = math.degrees(math.atan2(3 * math.cos(math.radians(30)) / 0.5, 1.5))
+IN_R = math.sqrt(3 ** 2 + (3 / 0.8) ** 2)
+IN_T = math.degrees(math.atan2(3 / (0.8 * IN_R), -3 / IN_R))
 ROOMS = [
-    ("bay out", (8, 3, 3, 270, 90)),
-    ("shallow bay", (5, 3, math.sqrt(18), -45, 45)),
-    ("bay in", (11, 3, math.sqrt(18), 135, 225)),
+    ("bay out", (8, 3, 3, 270, 90, 1, 0)),
+    ("shallow bay", (5, 3, math.sqrt(18), -45, 45, 1, 0)),
+    ("bay in", (11, 3, math.sqrt(18), 135, 225, 1, 0)),
+    ("elliptical bay out", (8, 3, 3, 180, 360, 0.5, 90)),
+    ("tilted elliptical bay out", (8, 3, TILTED_R, TILTED_T0 + 180, TILTED_T0 + 360, 0.5, 30)),
+    ("elliptical bay in", (11, 3, IN_R, IN_T, 360 - IN_T, 0.8, 0)),
+    ("elliptical bay in, turned half a turn", (11, 3, IN_R, IN_T + 180, 540 - IN_T, 0.8, 180)),
 ]
 FILLS = [
     [(9, 1), (12, 1), (12, 2.5), (9, 2.5)],
@@ -65,16 +81,21 @@ def clip_convex(subject, clipper):
     return out
 
 
+def arc_point(arc, degrees):
+    cx, cy, r, _, _, flatness, tilt = arc
+    t, turn = math.radians(degrees), math.radians(tilt)
+    u, w = r * math.cos(t), r * flatness * math.sin(t)
+    return (cx + u * math.cos(turn) - w * math.sin(turn), cy + u * math.sin(turn) + w * math.cos(turn))
+
+
 def outer_ring(arc):
-    cx, cy, r, a, b = arc
+    a, b = arc[3], arc[4]
     ring = [(8, 0), (0, 0), (0, 6), (8, 6)]
     # The arc from (8, 6) back to (8, 0): from the end nearer (8, 6).
-    ends = [(cx + r * math.cos(math.radians(t)), cy + r * math.sin(math.radians(t))) for t in (a, b)]
-    forwards = math.dist(ends[0], (8, 6)) < math.dist(ends[1], (8, 6))
+    forwards = math.dist(arc_point(arc, a), (8, 6)) < math.dist(arc_point(arc, b), (8, 6))
     span = (b - a) % 360
     for k in range(1, FLAT_POINTS):
-        t = math.radians(a + span * (k / FLAT_POINTS if forwards else 1 - k / FLAT_POINTS))
-        ring.append((cx + r * math.cos(t), cy + r * math.sin(t)))
+        ring.append(arc_point(arc, a + span * (k / FLAT_POINTS if forwards else 1 - k / FLAT_POINTS)))
     return ring
 
 
@@ -128,7 +149,8 @@ def g(v):
 
 
 def exchange(arc, fill, line=None):
-    lines = ["hq", "#", "lc9", "lt9", " 8 0 0 0", " 0 0 0 6", " 0 6 8 6", "ci %s %s %s %s %s" % tuple(g(v) for v in arc)]
+    numbers = arc if arc[5] != 1 else arc[:5]
+    lines = ["hq", "#", "lc9", "lt9", " 8 0 0 0", " 0 0 0 6", " 0 6 8 6", "ci " + " ".join(g(v) for v in numbers)]
     lines += [" %s %s %s %s" % (COLUMN[i - 1] + COLUMN[i]) for i in range(4)]
     lines += ["lc1", "lt1"]
     lines += [" " + " ".join(g(c) for p in line for c in p)] if line else ["sl " + " ".join(g(c) for p in fill for c in p)]

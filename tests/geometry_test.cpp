@@ -380,7 +380,7 @@ namespace {
 void set_up_bay_window() {
   const double x[] = {0, 8, 8, 0, 2, 3, 3, 2}, y[] = {0, 0, 6, 6, 2, 2, 3, 3};
   const int32_t first[] = {0, 4, 8}, arc[] = {-1, 0, -1, -1, -1, -1, -1, -1};
-  const DrawnArc bay = {8, 3, 3, -90, 90};
+  const DrawnArc bay = {8, 3, 3, -90, 90, 1, 0};
   DrawnRings rings = {x, y, first, 2, arc};
   ASSERT_EQ(setup_region_with_arcs(&fixture.region, &fixture.marks, rings, &bay, 1, nullptr, 0, 1, false),
             kPolygonReady);
@@ -412,6 +412,37 @@ TEST(OpenArcEdge, TheBayIsPartOfTheRoomAndOnlyItsArcIsOutline) {
   }
 }
 
+// The same room closed by half an ellipse instead: about (8, 3), 3 along
+// its axis turned upright and 1.5 across, from 180 to 360 degrees, so that
+// it bulges out to x = 9.5. The rest of the ellipse (x from 6.5 to 8) is no
+// part of the outline: its distance is to the arc's ends there.
+TEST(OpenArcEdge, AnEllipticalBayIsPartOfTheRoomAndOnlyItsArcIsOutline) {
+  const double x[] = {0, 8, 8, 0, 2, 3, 3, 2}, y[] = {0, 0, 6, 6, 2, 2, 3, 3};
+  const int32_t first[] = {0, 4, 8}, arc[] = {-1, 0, -1, -1, -1, -1, -1, -1};
+  const DrawnArc bay = {8, 3, 3, 180, 360, 0.5, 90};
+  DrawnRings rings = {x, y, first, 2, arc};
+  ASSERT_EQ(setup_region_with_arcs(&fixture.region, &fixture.marks, rings, &bay, 1, nullptr, 0, 1, false),
+            kPolygonReady);
+  const double t10 = 10 * kPi / 180;   // the rest of the ellipse at 10 degrees
+  const ArcProbe probes[] = {
+      {9.4, 3, 1, false},    {9.6, 3, 0, false},    {9.5001, 3, 0, true}, {8.5, 5.9, 0, false},
+      {9, 1, 1, false},      {6.5, 3, 1, false},    {6.5001, 3, 1, false},
+      {8 - 1.5 * std::sin(t10), 3 + 3 * std::cos(t10), 1, false},
+  };
+  for (const ArcProbe& p : probes) {
+    SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+    EXPECT_EQ(vote_of_rays(region, p.x, p.y, marks), p.inside);
+    EXPECT_EQ(is_point_inside(region, p.x, p.y, marks), p.inside);
+    EXPECT_EQ(is_on_outline(region, p.x, p.y, marks), p.on_outline);
+  }
+  const ArcEdge& e = region.arcs[0];
+  EXPECT_NEAR(distance_to_arc_edge(e, 9.7, 3), 0.2, 1e-12);
+  EXPECT_NEAR(distance_to_arc_edge(e, 8, 7), 1, 1e-12);
+  EXPECT_NEAR(distance_to_arc_edge(e, 6.3, 3), std::hypot(1.7, 3), 1e-12);   // to an end, not the ellipse
+  EXPECT_TRUE(does_stretch_run_along_outline(region, 9.5, 3, 9.4995, 3.05, marks));
+  EXPECT_FALSE(does_stretch_run_along_outline(region, 6.5, 3, 6.5005, 3.05, marks));
+}
+
 // Over a grid of points, the inside test and the point grid answer the
 // room with its bay as the geometry does (the room, or the bay's half disc,
 // but not the column), wherever a point keeps 0.01 off the outline, with
@@ -423,7 +454,7 @@ TEST(OpenArcEdge, EveryPointOffTheOutlineIsJudgedAsTheRoomIs) {
     SCOPED_TRACE(gap);
     const double x[] = {0, 8 - gap, 8 - gap, 0, 2, 3, 3, 2}, y[] = {0, 0, 6, 6, 2, 2, 3, 3};
     const int32_t first[] = {0, 4, 8}, arc[] = {-1, 0, -1, -1, -1, -1, -1, -1};
-    const DrawnArc bay = {8, 3, 3, -90, 90};
+    const DrawnArc bay = {8, 3, 3, -90, 90, 1, 0};
     DrawnRings rings = {x, y, first, 2, arc};
     ASSERT_EQ(setup_region_with_arcs(&fixture.region, &fixture.marks, rings, &bay, 1, nullptr, 0, 1, false),
               kPolygonReady);

@@ -64,21 +64,23 @@ static bool read_whole_round(const Line* line, PickedShape* shape) {
   return true;
 }
 
-// A "ci" record that is an open arc of a circle: five numbers at least, all
-// finite, a radius above 0, a flatness of 1 when given, and an end that is
-// no whole number of turns from the start. Its range is taken as the cut
-// takes it (the tilt folded into the angles, reduced to a turn), running
-// from a to b > a.
+// A "ci" record that is an open arc of a circle or an ellipse: five numbers
+// at least, all finite, a radius and a flatness (when given) above 0, and
+// an end that is no whole number of turns from the start. Its range is
+// taken as the cut takes it (a circle's tilt folded into the angles, an
+// ellipse's kept; reduced to a turn), running from a to b > a.
 static bool read_open_arc(const Line* line, DrawnArc* arc) {
   double v[7] = {0, 0, 0, 0, 360, 1, 0};
   double* const fields[] = {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]};
   int got = scan_doubles(field_at(line, 3), fields, 7, nullptr);
-  if (got < 5 || !all_finite(v, 7) || !(v[2] > 0) || v[5] != 1) return false;
+  if (got < 5 || !all_finite(v, 7) || !(v[2] > 0) || !(v[5] > 0)) return false;
   if (std::fmod(v[4] - v[3], 360.0) == 0) return false;
-  double a = reduce_start_angle(v[3] + v[6]), b = reduce_end_angle(v[4] + v[6]);
+  bool circle = v[5] == 1;
+  double turn = circle ? v[6] : 0;
+  double a = reduce_start_angle(v[3] + turn), b = reduce_end_angle(v[4] + turn);
   if (a == b) return false;
   if (b < a) b += 360;
-  *arc = {v[0], v[1], v[2], a, b};
+  *arc = {v[0], v[1], v[2], a, b, v[5], circle ? 0.0 : v[6]};
   return true;
 }
 
@@ -487,9 +489,8 @@ void write_attribute_header(Run* run) {
 // The counting pass tracks "lc" and "lt" as the dispatch does and, once the
 // header has ended, takes every line record of the boundary pair with its
 // four numbers, in a polyline or not, every whole circle or ellipse of the
-// pair, and every open arc of a circle of the pair, which joins the outline
-// at its ends. Arcs of ellipses of the pair are not joined into the
-// outline: they are cut as any other.
+// pair, and every open arc of a circle or an ellipse of the pair, which
+// joins the outline at its ends.
 void gather_boundary_line(Run* run, BoundaryScan* scan, const Line* line) {
   const char* text = line->text;
   if (text[0] == '#') scan->in_body = true;

@@ -146,7 +146,7 @@ struct Run {
   // kMostDrawnRounds are kept; drawn_round_total counts them all).
   std::vector<PickedShape> drawn_rounds;
   int32_t drawn_round_total;
-  // With "-r": the open arcs of circles of the boundary pair, in the order
+  // With "-r": the open arcs of circles and ellipses of the boundary pair, in the order
   // the counting pass met them (the join's arc numbers index it); and, for
   // set-up, those the rings use, in the order they appear there, and each
   // ring corner's arc among them (-1 for a line).

@@ -1,5 +1,5 @@
 // Filled triangles and quadrilaterals on a region with arc edges (whole
-// circles or ellipses, and open arcs of circles joining two corners of a
+// circles or ellipses, and open arcs of them joining two corners of a
 // ring): on a region of whole ones and nothing else, one that keeps farther
 // than the tolerance from every arc edge goes or stays whole by its side;
 // any other is cut as on a region of straight edges, at the stand-in

@@ -1,8 +1,8 @@
 // The region's arc edges: where a straight segment (a line being cut, or a
 // ray of the inside test) meets one, how far a point lies from one, and
 // what lies along one within the tolerance. An arc edge is a whole circle
-// or ellipse, every point of which belongs to it, or an open arc of a
-// circle, of which only the points on its side of its chord do. An ellipse is
+// or ellipse, every point of which belongs to it, or an open arc of one, of
+// which only the points on its side of its chord do. An ellipse is
 // the circle of its radius in its own frame, where each question about
 // crossings is asked; distances are the drawing's own.
 #include <algorithm>
@@ -189,40 +189,62 @@ static double root_on_bracket(double r0, double z0, double z1, double g) {
   return s;
 }
 
-static double distance_in_quadrant(double e0, double e1, double y0, double y1) {
+// The distance, and the nearest point (x0, x1) of the ellipse.
+static double distance_in_quadrant(double e0, double e1, double y0, double y1, double* x0, double* x1) {
   if (y1 > 0) {
-    if (y0 == 0) return std::fabs(y1 - e1);
+    if (y0 == 0) {
+      *x0 = 0, *x1 = e1;
+      return std::fabs(y1 - e1);
+    }
     double z0 = y0 / e0, z1 = y1 / e1, g = (z0 * z0 + z1 * z1) - 1;
-    if (g == 0) return 0;
+    if (g == 0) {
+      *x0 = y0, *x1 = y1;
+      return 0;
+    }
     double r0 = (e0 / e1) * (e0 / e1), sbar = root_on_bracket(r0, z0, z1, g);
-    double x0 = r0 * y0 / (sbar + r0), x1 = y1 / (sbar + 1);
-    return length_of(x0 - y0, x1 - y1);
+    *x0 = r0 * y0 / (sbar + r0), *x1 = y1 / (sbar + 1);
+    return length_of(*x0 - y0, *x1 - y1);
   }
   double numer0 = e0 * y0, denom0 = (e0 - e1) * (e0 + e1);
-  if (numer0 >= denom0) return std::fabs(y0 - e0);
-  double xde0 = numer0 / denom0, x0 = e0 * xde0, x1 = e1 * std::sqrt((1 - xde0) * (1 + xde0));
-  return length_of(x0 - y0, x1);
+  if (numer0 >= denom0) {
+    *x0 = e0, *x1 = 0;
+    return std::fabs(y0 - e0);
+  }
+  double xde0 = numer0 / denom0;
+  *x0 = e0 * xde0, *x1 = e1 * std::sqrt((1 - xde0) * (1 + xde0));
+  return length_of(*x0 - y0, *x1);
 }
 
 // Below 0 inside the ellipse: the signed distance, a convex function of the
 // point (the ellipse bounds a convex set), so along a straight stretch it
-// is largest at an end and has one least value.
-static double signed_distance(const ArcEdge& a, double x, double y) {
+// is largest at an end and has one least value. The nearest point of the
+// ellipse goes to (*fu, *fv) in the edge's frame, when they are not null.
+static double signed_distance(const ArcEdge& a, double x, double y, double* fu = nullptr, double* fv = nullptr) {
   if (is_circle_edge(a)) return length_of(x - a.cx, y - a.cy) - a.r;
   double dx = x - a.cx, dy = y - a.cy;
   double u = dx * a.tilt_cos + dy * a.tilt_sin, w = dy * a.tilt_cos - dx * a.tilt_sin;
   double e0 = a.r, e1 = a.r * a.flatness;
-  if (e0 < e1) std::swap(e0, e1), std::swap(u, w);
-  double d = distance_in_quadrant(e0, e1, std::fabs(u), std::fabs(w));
+  bool swapped = e0 < e1;
+  if (swapped) std::swap(e0, e1), std::swap(u, w);
+  double n0, n1;
+  double d = distance_in_quadrant(e0, e1, std::fabs(u), std::fabs(w), &n0, &n1);
+  if (fu) {
+    n0 = std::copysign(n0, u), n1 = std::copysign(n1, w);
+    if (swapped) std::swap(n0, n1);
+    *fu = n0, *fv = n1 / a.flatness;
+  }
   double z0 = u / e0, z1 = w / e1;
   return z0 * z0 + z1 * z1 < 1 ? -d : d;
 }
 
-// To an open arc: to its circle when the point's direction from the centre
-// meets the arc (the centre itself lies the radius from every point of it),
-// else to its nearer end.
+// To an open arc: to its circle or ellipse when the nearest point of that
+// lies on the arc (on a circle, where the point's direction from the centre
+// meets it; the centre itself lies the radius from every point of it), else
+// to its nearer end. Within the tolerance of an ellipse thinner than that,
+// a second nearest point can lie on the arc where the first does not; the
+// ends then stand for it.
 double distance_to_arc_edge(const ArcEdge& a, double x, double y) {
-  if (!a.whole) {
+  if (!a.whole && is_circle_edge(a)) {
     double u, v;
     place_in_arc_frame(a, x, y, &u, &v);
     double d = length_of(u, v);
@@ -230,7 +252,9 @@ double distance_to_arc_edge(const ArcEdge& a, double x, double y) {
     return std::min(length_of(x - a.start_xy[0], y - a.start_xy[1]), length_of(x - a.end_xy[0], y - a.end_xy[1]));
   }
   if (is_circle_edge(a)) return std::fabs(length_of(x - a.cx, y - a.cy) - a.r);
-  return std::fabs(signed_distance(a, x, y));
+  double fu, fv, d = std::fabs(signed_distance(a, x, y, &fu, &fv));
+  if (a.whole || is_on_arc_side(a, fu, fv)) return d;
+  return std::min(length_of(x - a.start_xy[0], y - a.start_xy[1]), length_of(x - a.end_xy[0], y - a.end_xy[1]));
 }
 
 // The least signed distance along the stretch, by golden-section search on
@@ -320,10 +344,11 @@ static double farthest_of_open_arc(const ArcEdge& a, double x, double y) {
   return std::max(length_of(x - a.start_xy[0], y - a.start_xy[1]), length_of(x - a.end_xy[0], y - a.end_xy[1]));
 }
 
+// An open arc of an ellipse is asked as its whole ellipse, which holds it.
 bool does_band_keep_off_arcs(const Region& r, double x, double y, double near, double far) {
   double t = r.tolerance;
   for (const ArcEdge& a : r.arcs) {
-    if (!a.whole) {
+    if (!a.whole && is_circle_edge(a)) {
       if (!(distance_to_arc_edge(a, x, y) > far + t || farthest_of_open_arc(a, x, y) < near - t)) return false;
       continue;
     }

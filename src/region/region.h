@@ -37,8 +37,8 @@ struct Edge {
 
 // An edge of the outline that is an arc of a circle or an ellipse: a whole
 // circle or ellipse (a picked one, or one drawn in the boundary pair), a
-// ring by itself with no corner, or an open arc of a circle drawn in the
-// pair, which joins two corners of its ring. In its frame (see
+// ring by itself with no corner, or an open arc of a circle or an ellipse
+// drawn in the pair, which joins two corners of its ring. In its frame (see
 // place_in_arc_frame) it is the circle of radius r about the origin. Placed
 // by set-up, read by every test after it; the straight edges' tables (the
 // grid, the fans) do not list arcs, which every test tries in turn, being
@@ -55,7 +55,7 @@ struct ArcEdge {
   double cx, cy, r;       // centre, drawing units, and radius along the tilted axis
   double flatness;        // the radius across over r: 1 for a circle
   double tilt_cos, tilt_sin;   // the tilted axis's direction (1 and 0 for a circle)
-  bool whole;             // a whole circle or ellipse; else an open arc of a circle
+  bool whole;             // a whole circle or ellipse; else an open arc of one
   double start[2], end[2];     // open arc: its ends in its frame (u, v)
   double start_xy[2], end_xy[2];   // open arc: its ends in the drawing
   // Open arc: the ring corners it joins, in its frame, the one its start
@@ -226,11 +226,16 @@ struct DrawnRings {
   // for a straight edge; rings with an arc may have two corners.
   const int32_t* arc;
 };
-// An open arc of a circle drawn in the drawing: about (cx, cy) of radius r
-// (finite, r > 0), anticlockwise from angle a to angle b (degrees, a < b <
-// a + 360), drawing units.
+// An open arc of a circle or an ellipse drawn in the drawing: about (cx, cy)
+// of radius r (finite, r > 0) along its tilted axis and r times flatness
+// (finite, > 0; 1 for a circle) across, anticlockwise from angle a to angle
+// b (degrees, a < b < a + 360), drawing units. A circle's angles run from
+// the x axis (its tilt folded in: tilt 0); an ellipse's are parameter
+// angles from its axis tilted by tilt degrees, its point at angle t being
+// (r cos t, r flatness sin t) turned by the tilt about the centre.
 struct DrawnArc {
   double cx, cy, r, a, b;
+  double flatness, tilt;
 };
 int setup_region_from_rings(Region* region, EdgeMarks* marks, DrawnRings rings, double group_scale,
                             bool keep_inside);

@@ -157,19 +157,31 @@ int setup_region_from_drawn(Region* region, EdgeMarks* marks, DrawnRings rings, 
   return setup_region_with_arcs(region, marks, rings, nullptr, 0, rounds, round_count, group_scale, keep_inside);
 }
 
-void place_arc_ends(DrawnArc arc, double start[2], double end[2]) {
+static void place_arc_point(DrawnArc arc, double tilt_sin, double tilt_cos, double angle, double p[2]) {
   double s, c;
-  portable_sin_cos((kPi * arc.a) / 180, &s, &c);
-  start[0] = arc.cx + arc.r * c, start[1] = arc.cy + arc.r * s;
-  portable_sin_cos((kPi * arc.b) / 180, &s, &c);
-  end[0] = arc.cx + arc.r * c, end[1] = arc.cy + arc.r * s;
+  portable_sin_cos((kPi * angle) / 180, &s, &c);
+  if (arc.flatness == 1) {
+    p[0] = arc.cx + arc.r * c, p[1] = arc.cy + arc.r * s;
+    return;
+  }
+  double u = arc.r * c, w = (arc.r * s) * arc.flatness;
+  p[0] = arc.cx + (u * tilt_cos - w * tilt_sin), p[1] = arc.cy + (u * tilt_sin + w * tilt_cos);
 }
 
-// An open arc of a circle: its ends in the drawing and in its frame (the
-// same doubles as place_in_arc_frame gives), its box its whole circle's.
+void place_arc_ends(DrawnArc arc, double start[2], double end[2]) {
+  double tilt_sin = 0, tilt_cos = 1;
+  if (arc.flatness != 1) portable_sin_cos((kPi * arc.tilt) / 180, &tilt_sin, &tilt_cos);
+  place_arc_point(arc, tilt_sin, tilt_cos, arc.a, start);
+  place_arc_point(arc, tilt_sin, tilt_cos, arc.b, end);
+}
+
+// An open arc of a circle or an ellipse: its ends in the drawing and in its
+// frame (the same doubles as place_in_arc_frame gives), its box its whole
+// circle's or ellipse's.
 static ArcEdge make_open_arc_edge(DrawnArc d) {
   assert(std::isfinite(d.cx) && std::isfinite(d.cy) && std::isfinite(d.r) && d.r > 0 && d.a < d.b);
-  ArcEdge a = make_arc_edge({d.cx, d.cy, d.r, 1, 0});
+  assert(std::isfinite(d.flatness) && d.flatness > 0 && std::isfinite(d.tilt));
+  ArcEdge a = make_arc_edge({d.cx, d.cy, d.r, d.flatness, d.tilt});
   a.whole = false;
   place_arc_ends(d, a.start_xy, a.end_xy);
   place_in_arc_frame(a, a.start_xy[0], a.start_xy[1], &a.start[0], &a.start[1]);
