@@ -90,11 +90,12 @@ void set_up_random_polygon(uint64_t* bits, int n, double size, double offset) {
 // edge is tried.
 template <typename F>
 auto over_every_edge(F f) {
-  bool ready = fixture.region.index.fans_ready;
-  int cols = fixture.region.index.cols;
-  fixture.region.index.fans_ready = false, fixture.region.index.cols = 0;
+  EdgeIndex& g = fixture.region.index;
+  bool ready = g.fans_ready;
+  int cols = g.cols, arc_cols = g.arc_cols;
+  g.fans_ready = false, g.cols = 0, g.arc_cols = 0;
   auto result = f();
-  fixture.region.index.fans_ready = ready, fixture.region.index.cols = cols;
+  g.fans_ready = ready, g.cols = cols, g.arc_cols = arc_cols;
   return result;
 }
 
@@ -499,6 +500,53 @@ TEST(OpenArcEdge, LinesAreCutOnlyWhereTheArcIs) {
   EXPECT_EQ(upright.size(), 2u);
   EXPECT_TRUE(does_stretch_run_along_outline(region, 11, 3, 11, 3.01, marks));
   EXPECT_FALSE(does_stretch_run_along_outline(region, 5, 3, 5, 3.01, marks));
+}
+
+// A floor of many round columns, circles and turned ellipses: the arcs'
+// grid names every arc that trying each one in turn finds, for points near
+// and on the columns (the inside test and the outline), lines touching and
+// crossing them, and circles about them.
+TEST(EdgeIndex, ArcGridAnswersAsEveryArcDoes) {
+  uint64_t bits = 0xA0761D6478BD642Full;
+  std::vector<PickedShape> rounds;
+  for (int k = 0; k < 150; k++) {
+    double flatness = k % 3 == 0 ? 0.4 + 2 * uniform(&bits) : 1;
+    rounds.push_back({1000 * uniform(&bits), 1000 * uniform(&bits), 1 + 30 * uniform(&bits), flatness,
+                      180 * uniform(&bits)});
+  }
+  DrawnRings none = {nullptr, nullptr, nullptr, 0, nullptr};
+  ASSERT_EQ(setup_region_from_drawn(&fixture.region, &fixture.marks, none, rounds.data(),
+                                    static_cast<int>(rounds.size()), 1, false),
+            kPolygonReady);
+  ASSERT_GT(region.index.arc_cols, 0);
+  static ArcCut cut;
+  size_arc_cut(&cut, region);
+  for (int i = 0; i < 3000; i++) {
+    const PickedShape& c = rounds[size_t(i) % rounds.size()];
+    double a = 2 * kPi * uniform(&bits), d = c.r * (i % 4 == 0 ? 1 : 0.5 + uniform(&bits)) * (i % 8 == 0 ? c.flatness : 1);
+    double x = c.cx + d * std::cos(a), y = c.cy + d * std::sin(a), l = 60 * uniform(&bits);
+    SCOPED_TRACE(testing::Message() << "probe " << i);
+    EXPECT_EQ(vote_of_rays(region, x, y, marks), over_every_edge([&] { return vote_of_rays(region, x, y, marks); }));
+    EXPECT_EQ(is_on_outline(region, x, y, marks), over_every_edge([&] { return is_on_outline(region, x, y, marks); }));
+    auto crossings = [&] {
+      cuts.x.assign(3 + kCutPointsPerEdge * region.arcs.size(), 0);
+      cuts.y.assign(cuts.x.size(), 0);
+      cuts.count = 3;
+      collect_crossings(region, make_segment(region, x - l * std::sin(a), y + l * std::cos(a), x + l * std::sin(a),
+                                             y - l * std::cos(a), kCollect), marks, &cuts);
+      return std::vector<double>(cuts.x.begin() + 3, cuts.x.begin() + cuts.count);
+    };
+    EXPECT_EQ(crossings(), over_every_edge(crossings));
+    ArcRecord arc = {x, y, l / 2 + 0.01, 0, 360, i % 5 == 0 ? 0.5 : 1, 30};
+    auto angles = [&] {
+      cut.count = 3;
+      cut.angle[1] = 0, cut.angle[2] = 360, cut.start0 = 0, cut.end0 = 360;
+      cut.tilt_cos = std::cos(kPi / 6), cut.tilt_sin = 0.5;
+      collect_arc_cuts(region, arc, &cut, marks);
+      return std::vector<double>(cut.angle.begin() + 3, cut.angle.begin() + cut.count);
+    };
+    EXPECT_EQ(angles(), over_every_edge(angles));
+  }
 }
 
 }  // namespace

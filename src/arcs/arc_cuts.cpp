@@ -230,8 +230,9 @@ static bool is_on_open_arc_edge(const ArcEdge& e, const Seen& v, double angle) {
 // together as the geometry makes them and merge. Concentric circles (d = 0)
 // never cross; equal ones lie along each other, which the rule for the
 // outline judges. Each angle on the arc's range is kept.
-static void intersect_arc_edges(const Region& r, const Seen& v, ArcCut* cut) {
-  for (uint32_t k = 0; k < r.arcs.size(); k++) {
+static void intersect_arc_edges(const Region& r, const Seen& v, const uint32_t* arcs, int n, ArcCut* cut) {
+  for (int i = 0; i < n; i++) {
+    uint32_t k = arcs[i];
     const ArcEdge& e = r.arcs[k];
     if (!is_circle_edge(e)) continue;   // an ellipse: by the roots below
     double dx = e.cx - v.cx, dy = e.cy - v.cy;
@@ -420,10 +421,12 @@ static void place_bounds(EllipseAndCircle* e) {
 // pair by the roots of g. A circle's U and V are its radius along x and y
 // (its angles are from the x axis, its tilt folded into them); an
 // ellipse's are its radius along its tilt and its radius across.
-static void intersect_curve_arc_edges(const Region& r, const ArcRecord& arc, const Seen& v, ArcCut* cut) {
+static void intersect_curve_arc_edges(const Region& r, const ArcRecord& arc, const Seen& v, const uint32_t* arcs,
+                                      int n, ArcCut* cut) {
   bool ellipse = arc.flatness != 1;
   double tc = ellipse ? cut->tilt_cos : 1, ts = ellipse ? cut->tilt_sin : 0, b = arc.r * arc.flatness;
-  for (uint32_t k = 0; k < r.arcs.size(); k++) {
+  for (int i = 0; i < n; i++) {
+    uint32_t k = arcs[i];
     const ArcEdge& edge = r.arcs[k];
     if (!ellipse && is_circle_edge(edge)) continue;
     EllipseAndCircle e;
@@ -462,8 +465,15 @@ void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMa
     place_edge_reach(v, k, reach);
     if (may_meet_circle(v, reach, slack)) intersect_arc_edge(v, k, reach, cut);
   }
-  if (!ellipse) intersect_arc_edges(r, v, cut);
-  intersect_curve_arc_edges(r, arc, v, cut);
+  if (!r.arcs.empty()) {
+    // The figure lies in the square of its largest radius about its centre.
+    double reach = arc.r * std::max(1.0, arc.flatness) + slack;
+    const double box[4] = {arc.cx - reach, arc.cy - reach, arc.cx + reach, arc.cy + reach};
+    const uint32_t* arcs;
+    int n_arcs = gather_arcs_near(r, box, marks, &arcs);
+    if (!ellipse) intersect_arc_edges(r, v, arcs, n_arcs, cut);
+    intersect_curve_arc_edges(r, arc, v, arcs, n_arcs, cut);
+  }
   order_by_edge(cut, first);
 }
 

@@ -179,10 +179,10 @@ static bool is_range_one_angle(const ArcCut& cut) { return cut.count == 3 && cut
 // A piece of a circle from angle a to angle b that lies within the
 // tolerance of one of the region's arc edges along its whole length runs
 // along the outline: it stays in both modes.
-static bool does_piece_run_along(const Region& r, const ArcRecord& arc, double a, double b) {
+static bool does_piece_run_along(const Region& r, const ArcRecord& arc, double a, double b, EdgeMarks* marks) {
   if (r.arcs.empty() || is_ellipse(arc)) return false;
   if (b <= a) b += 360;
-  return does_arc_run_along_arcs(r, arc.cx, arc.cy, arc.r, a, b);
+  return does_arc_run_along_arcs(r, arc.cx, arc.cy, arc.r, a, b, marks);
 }
 
 // Returns the number of pieces kept, in piece slots 1 onward: those on the
@@ -193,7 +193,7 @@ static int keep_arcs(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMar
   if (is_range_one_angle(*cut)) {
     int inside = is_arc_piece_inside(r, arc, *cut, 1, marks);
     if (inside == kOffArc) return 0;
-    if (!is_on_kept_side(r, inside) && !does_piece_run_along(r, arc, cut->start0, cut->end0)) return 0;
+    if (!is_on_kept_side(r, inside) && !does_piece_run_along(r, arc, cut->start0, cut->end0, marks)) return 0;
     cut->piece_start[1] = cut->start0, cut->piece_end[1] = cut->end0;
     return 1;
   }
@@ -202,7 +202,7 @@ static int keep_arcs(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMar
     int inside = is_arc_piece_inside(r, arc, *cut, k, marks);
     double a = cut->angle[k], b = cut->angle[k + 1];
     if (inside == kOffArc || a == b) continue;
-    if (!is_on_kept_side(r, inside) && !does_piece_run_along(r, arc, a, b)) continue;
+    if (!is_on_kept_side(r, inside) && !does_piece_run_along(r, arc, a, b, marks)) continue;
     if (!r.arcs.empty() && count > 0 && cut->piece_end[count] == a) {
       cut->piece_end[count] = b;
       continue;

@@ -145,7 +145,7 @@ int trim_solid_at_arcs(const Region& r, const double* corners, int count, const 
                        EdgeMarks* marks) {
   clip::Point s[clip::kMostSolidCorners] = {};
   for (int k = 0; k < count; k++) s[k] = {corners[2 * k], corners[2 * k + 1]};
-  if (r.edges.empty() && does_hull_keep_off_arcs(r, s, count)) {
+  if (r.edges.empty() && does_hull_keep_off_arcs(r, s, count, marks)) {
     return is_on_kept_side(r, is_point_inside(r, s[0].x, s[0].y, marks)) ? kPassedBack : kErased;
   }
   ArcFills* a = arc_fills_of(r, f);

@@ -580,7 +580,7 @@ int judge_round_solid(const Region& region, const double* v, EdgeMarks* marks) {
   double x = v[0], y = v[1], r = v[2], flatness = v[3];
   if (!(r > 0) || !(flatness > 0) || !is_judged_kind(v[7])) return kPassedBack;
   double reach = r * std::max(1.0, flatness) + region.tolerance;
-  if (!region.arcs.empty() && !does_band_keep_off_arcs(region, x, y, 0, r * std::max(1.0, flatness))) return kPassedBack;
+  if (!region.arcs.empty() && !does_band_keep_off_arcs(region, x, y, 0, r * std::max(1.0, flatness), marks)) return kPassedBack;
   clip::Point centre = {x, y};
   double box[4] = {x - reach, y - reach, x + reach, y + reach};
   uint32_t* near = marks->list.data();

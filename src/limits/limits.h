@@ -62,6 +62,12 @@ constexpr int kGridMaxSide = 1024;
 // many buckets; kFanSlack, of a direction, is far above its rounding.
 constexpr int kFanBuckets = 128;
 constexpr double kFanSlack = 1e-12;
+// A region of more than kArcGridFromArcs arc edges gets a grid of its own for
+// them, about one cell for each arc, up to kGridMaxSide a side. An arc's
+// look-up box is its box widened by the tolerance and by kArcLookupSlack of
+// its size and place, far above the rounding of its box.
+constexpr int kArcGridFromArcs = 16;
+constexpr double kArcLookupSlack = 1e-9;
 
 // ---- Table bounds ---------------------------------------------------------------
 // Every write into a table sized ahead is checked, in every build: a bound

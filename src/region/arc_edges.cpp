@@ -105,8 +105,11 @@ static bool do_reaches_meet(const double a[4], const double b[4]) {
 
 // A crossing counts when it lies within the segment's box widened by its
 // mode's tolerance, as a straight edge's does.
-void collect_arc_edge_crossings(const Region& r, const Segment& s, CutPoints* cuts) {
-  for (const ArcEdge& a : r.arcs) {
+void collect_arc_edge_crossings(const Region& r, const Segment& s, EdgeMarks* marks, CutPoints* cuts) {
+  const uint32_t* arcs;
+  int n_arcs = gather_arcs_near(r, s.reach, marks, &arcs);
+  for (int i = 0; i < n_arcs; i++) {
+    const ArcEdge& a = r.arcs[arcs[i]];
     if (!do_reaches_meet(a.reach[kCollect], s.reach)) continue;
     double x[2], y[2];
     int n = place_circle_crossings(s, a, x, y);
@@ -148,13 +151,16 @@ static int open_arc_share(const ArcEdge& a, const Segment& ray) {
   return in_segment + crosses;
 }
 
-int count_arc_edge_crossings(const Region& r, const Segment& ray) {
+// A whole one whose look-up box misses the ray's start holds no start.
+int count_arc_edge_crossings(const Region& r, const Segment& ray, EdgeMarks* marks) {
   int count = 0;
-  for (const ArcEdge& a : r.arcs) {
-    if (!a.whole) {
-      count += open_arc_share(a, ray);
-      continue;
-    }
+  for (uint32_t k : r.index.open_arcs) count += open_arc_share(r.arcs[k], ray);
+  const double start[4] = {ray.x1, ray.y1, ray.x1, ray.y1};
+  const uint32_t* arcs;
+  int n = gather_arcs_near(r, start, marks, &arcs);
+  for (int i = 0; i < n; i++) {
+    const ArcEdge& a = r.arcs[arcs[i]];
+    if (!a.whole) continue;
     double u, v;
     place_in_arc_frame(a, ray.x1, ray.y1, &u, &v);
     count += is_inside_circle(a, u, v) ? 1 : 0;
@@ -315,9 +321,13 @@ static bool does_stretch_keep_to_arc(const ArcEdge& a, double x1, double y1, dou
   return true;
 }
 
-bool does_stretch_run_along_arcs(const Region& r, double x1, double y1, double x2, double y2) {
+bool does_stretch_run_along_arcs(const Region& r, double x1, double y1, double x2, double y2, EdgeMarks* marks) {
   double t = r.tolerance;
-  for (const ArcEdge& a : r.arcs) {
+  const double box[4] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  const uint32_t* arcs;
+  int n = gather_arcs_near(r, box, marks, &arcs);
+  for (int i = 0; i < n; i++) {
+    const ArcEdge& a = r.arcs[arcs[i]];
     if (!(distance_to_arc_edge(a, x1, y1) < t && distance_to_arc_edge(a, x2, y2) < t)) continue;
     if (!does_stretch_keep_to_arc(a, x1, y1, x2, y2)) continue;
     if (is_circle_edge(a) ? distance_to_segment(x1, y1, x2, y2, a.cx, a.cy) > a.r - t
@@ -345,9 +355,13 @@ static double farthest_of_open_arc(const ArcEdge& a, double x, double y) {
 }
 
 // An open arc of an ellipse is asked as its whole ellipse, which holds it.
-bool does_band_keep_off_arcs(const Region& r, double x, double y, double near, double far) {
+bool does_band_keep_off_arcs(const Region& r, double x, double y, double near, double far, EdgeMarks* marks) {
   double t = r.tolerance;
-  for (const ArcEdge& a : r.arcs) {
+  const double box[4] = {x - far, y - far, x + far, y + far};
+  const uint32_t* arcs;
+  int n = gather_arcs_near(r, box, marks, &arcs);
+  for (int i = 0; i < n; i++) {
+    const ArcEdge& a = r.arcs[arcs[i]];
     if (!a.whole && is_circle_edge(a)) {
       if (!(distance_to_arc_edge(a, x, y) > far + t || farthest_of_open_arc(a, x, y) < near - t)) return false;
       continue;
@@ -390,9 +404,17 @@ static bool does_hull_keep_off_ellipse(const Region& r, const ArcEdge& a, const 
   return far < -t || (!holds && near > t);
 }
 
-bool does_hull_keep_off_arcs(const Region& r, const clip::Point* p, int n) {
+bool does_hull_keep_off_arcs(const Region& r, const clip::Point* p, int n, EdgeMarks* marks) {
   double t = r.tolerance;
-  for (const ArcEdge& a : r.arcs) {
+  double box[4] = {p[0].x, p[0].y, p[0].x, p[0].y};
+  for (int i = 1; i < n; i++) {
+    box[0] = std::min(box[0], p[i].x), box[1] = std::min(box[1], p[i].y);
+    box[2] = std::max(box[2], p[i].x), box[3] = std::max(box[3], p[i].y);
+  }
+  const uint32_t* arcs;
+  int n_arcs = gather_arcs_near(r, box, marks, &arcs);
+  for (int i = 0; i < n_arcs; i++) {
+    const ArcEdge& a = r.arcs[arcs[i]];
     if (!is_circle_edge(a)) {
       if (!does_hull_keep_off_ellipse(r, a, p, n)) return false;
       continue;
@@ -447,7 +469,8 @@ static bool does_arc_keep_to_arc(const ArcEdge& e, double cx, double cy, double 
 // direction from E to C (d = |C - E|), |d - rho| opposite it, and monotone
 // between: over [a, b] it is extreme at the ends and at theta or theta +
 // 180 where they lie on the arc. A concentric arc keeps one distance.
-bool does_arc_run_along_arcs(const Region& r, double cx, double cy, double radius, double a, double b) {
+bool does_arc_run_along_arcs(const Region& r, double cx, double cy, double radius, double a, double b,
+                             EdgeMarks* marks) {
   double t = r.tolerance;
   double ends[2][2];
   for (int k = 0; k < 2; k++) {
@@ -455,7 +478,12 @@ bool does_arc_run_along_arcs(const Region& r, double cx, double cy, double radiu
     portable_sin_cos((kPi * (k == 0 ? a : b)) / 180, &sin_a, &cos_a);
     ends[k][0] = cx + radius * cos_a, ends[k][1] = cy + radius * sin_a;
   }
-  for (const ArcEdge& e : r.arcs) {
+  const double box[4] = {std::min(ends[0][0], ends[1][0]), std::min(ends[0][1], ends[1][1]),
+                         std::max(ends[0][0], ends[1][0]), std::max(ends[0][1], ends[1][1])};
+  const uint32_t* arcs;
+  int n = gather_arcs_near(r, box, marks, &arcs);
+  for (int i = 0; i < n; i++) {
+    const ArcEdge& e = r.arcs[arcs[i]];
     if (!is_circle_edge(e)) continue;   // along an ellipse: not asked
     if (!e.whole && !does_arc_keep_to_arc(e, cx, cy, a, b, ends)) continue;
     if (!(distance_to_arc_edge(e, ends[0][0], ends[0][1]) < t && distance_to_arc_edge(e, ends[1][0], ends[1][1]) < t)) continue;

@@ -65,6 +65,10 @@ static void place_reaches(Region* r) {
     for (Edge& e : r->edges) widen(e.box, tol, e.reach[mode]);
     for (ArcEdge& a : r->arcs) widen(a.box, tol, a.reach[mode]);
   }
+  for (ArcEdge& a : r->arcs) {
+    double slack = kArcLookupSlack * ((std::fabs(a.cx) + std::fabs(a.cy)) + a.r * std::max(1.0, a.flatness));
+    widen(a.reach[kCollect], slack, a.lookup);
+  }
 }
 
 // ---- The grid ---------------------------------------------------------------
@@ -198,6 +202,56 @@ static void place_fans(Region* r) {
   r->index.fans_ready = true;
 }
 
+// ---- The arcs' grid -----------------------------------------------------------
+
+static void arc_cells(const EdgeIndex& g, const ArcEdge& a, int cells[4]) {
+  cells[0] = cell_of(a.lookup[0], g.arc_x0, g.arc_per_w, g.arc_cols);
+  cells[1] = cell_of(a.lookup[1], g.arc_y0, g.arc_per_h, g.arc_rows);
+  cells[2] = cell_of(a.lookup[2], g.arc_x0, g.arc_per_w, g.arc_cols);
+  cells[3] = cell_of(a.lookup[3], g.arc_y0, g.arc_per_h, g.arc_rows);
+}
+
+// Counts each cell's arcs first, then fills the cells in arc order.
+static void fill_arc_grid(const std::vector<ArcEdge>& arcs, EdgeIndex* g) {
+  size_t cell_count = size_t(g->arc_cols) * size_t(g->arc_rows);
+  g->arc_first.assign(cell_count + 1, 0);
+  int cells[4];
+  for (const ArcEdge& a : arcs) {
+    arc_cells(*g, a, cells);
+    for (int r = cells[1]; r <= cells[3]; r++)
+      for (int c = cells[0]; c <= cells[2]; c++) g->arc_first[size_t(r) * g->arc_cols + c + 1]++;
+  }
+  for (size_t c = 0; c < cell_count; c++) g->arc_first[c + 1] += g->arc_first[c];
+  std::vector<uint32_t> fill(g->arc_first.begin(), g->arc_first.end() - 1);
+  g->arc.assign(g->arc_first[cell_count], 0);
+  for (uint32_t k = 0; k < arcs.size(); k++) {
+    arc_cells(*g, arcs[k], cells);
+    for (int r = cells[1]; r <= cells[3]; r++)
+      for (int c = cells[0]; c <= cells[2]; c++) g->arc[fill[size_t(r) * g->arc_cols + c]++] = k;
+  }
+}
+
+static void place_arc_grid(Region* r) {
+  EdgeIndex* g = &r->index;
+  g->open_arcs.clear();
+  for (uint32_t k = 0; k < r->arcs.size(); k++) {
+    if (!r->arcs[k].whole) g->open_arcs.push_back(k);
+  }
+  g->arc_cols = g->arc_rows = 0;
+  int n = static_cast<int>(r->arcs.size());
+  if (n <= kArcGridFromArcs) return;
+  int side = std::min(kGridMaxSide, static_cast<int>(std::ceil(std::sqrt(double(n)))));
+  const double* reach = r->reach[kCollect];
+  double cell_w = (reach[2] - reach[0]) / side, cell_h = (reach[3] - reach[1]) / side;
+  g->arc_x0 = reach[0], g->arc_y0 = reach[1];
+  g->arc_per_w = 1 / cell_w, g->arc_per_h = 1 / cell_h;
+  bool usable = std::isfinite(g->arc_x0) && std::isfinite(g->arc_y0) && cell_w > 0 && cell_h > 0 &&
+                std::isfinite(g->arc_per_w) && std::isfinite(g->arc_per_h);
+  if (!usable) return;
+  g->arc_cols = g->arc_rows = side;
+  fill_arc_grid(r->arcs, g);
+}
+
 void place_edge_index(Region* r) {
   for (Edge& e : r->edges) place_edge_box(&e), place_edge_line(&e);
   for (Edge& e : r->edges) {
@@ -207,6 +261,7 @@ void place_edge_index(Region* r) {
   place_reaches(r);
   place_grid(r);
   place_fans(r);
+  place_arc_grid(r);
 }
 
 // ---- Looking edges up -------------------------------------------------------
@@ -386,5 +441,47 @@ int gather_fan_edges(const Region& r, const Segment& ray, int t, EdgeMarks* mark
   int n = 0;
   for (int b = b0; b <= b1; b++) n = take_listed(g.fan_edge[t].data(), first[b], first[b + 1], n, marks, marks->list.data());
   *edges = marks->list.data();
+  return n;
+}
+
+// ---- Looking arcs up ----------------------------------------------------------
+
+static bool does_lookup_meet(const ArcEdge& a, const double box[4]) {
+  return a.lookup[0] <= box[2] && box[0] <= a.lookup[2] && a.lookup[1] <= box[3] && box[1] <= a.lookup[3];
+}
+
+static void begin_arc_look_up(EdgeMarks* marks) {
+  assert(marks->arc_seen.size() >= 1);
+  if (++marks->arc_count != 0) return;
+  std::fill(marks->arc_seen.begin(), marks->arc_seen.end(), 0u);
+  marks->arc_count = 1;
+}
+
+int gather_arcs_near(const Region& r, const double box[4], EdgeMarks* marks, const uint32_t** arcs) {
+  const EdgeIndex& g = r.index;
+  uint32_t* list = marks->arc_list.data();
+  *arcs = list;
+  int n = 0;
+  if (g.arc_cols == 0) {
+    for (uint32_t k = 0; k < r.arcs.size(); k++) {
+      if (does_lookup_meet(r.arcs[k], box)) list[n++] = k;
+    }
+    return n;
+  }
+  begin_arc_look_up(marks);
+  int c0 = cell_of(box[0], g.arc_x0, g.arc_per_w, g.arc_cols), c1 = cell_of(box[2], g.arc_x0, g.arc_per_w, g.arc_cols);
+  int r0 = cell_of(box[1], g.arc_y0, g.arc_per_h, g.arc_rows), r1 = cell_of(box[3], g.arc_y0, g.arc_per_h, g.arc_rows);
+  for (int row = r0; row <= r1; row++) {
+    for (int c = c0; c <= c1; c++) {
+      size_t cell = size_t(row) * g.arc_cols + c;
+      for (uint32_t i = g.arc_first[cell]; i < g.arc_first[cell + 1]; i++) {
+        uint32_t k = g.arc[i];
+        if (marks->arc_seen[k] == marks->arc_count) continue;
+        marks->arc_seen[k] = marks->arc_count;
+        if (does_lookup_meet(r.arcs[k], box)) list[n++] = k;
+      }
+    }
+  }
+  std::sort(list, list + n);
   return n;
 }

@@ -179,7 +179,7 @@ bool does_stretch_run_along_outline(const Region& r, double x1, double y1, doubl
     if (!is_near_edge(r, e, x1, y1)) continue;
     if (is_near_edge(r, e, x2, y2) || does_stretch_turn_corner(r, edges[i], box, stretch)) return true;
   }
-  return !r.arcs.empty() && does_stretch_run_along_arcs(r, x1, y1, x2, y2);
+  return !r.arcs.empty() && does_stretch_run_along_arcs(r, x1, y1, x2, y2, marks);
 }
 
 // A corner of edge e taken onto the segment's carrier (clip::take_across).
@@ -372,7 +372,7 @@ static void intersect_edges(const Region& r, const Segment& s, EdgeMarks* marks,
 void collect_crossings(const Region& r, const Segment& s, EdgeMarks* marks, CutPoints* cuts) {
   Found found = {cuts, 0, 0};
   intersect_edges<kCollect>(r, s, marks, &found);
-  if (!r.arcs.empty()) collect_arc_edge_crossings(r, s, cuts);
+  if (!r.arcs.empty()) collect_arc_edge_crossings(r, s, marks, cuts);
 }
 
 // A ray takes its edges from its target's fan when the fan can tell them;
@@ -390,7 +390,7 @@ int count_ray_crossings(const Region& r, double x, double y, int t, EdgeMarks* m
   } else {
     try_edges<kCount>(r, edges, n, ray, &found);
   }
-  if (!r.arcs.empty()) found.count += count_arc_edge_crossings(r, ray);
+  if (!r.arcs.empty()) found.count += count_arc_edge_crossings(r, ray, marks);
   return found.count;
 }
 

@@ -41,8 +41,8 @@ struct Edge {
 // drawn in the pair, which joins two corners of its ring. In its frame (see
 // place_in_arc_frame) it is the circle of radius r about the origin. Placed
 // by set-up, read by every test after it; the straight edges' tables (the
-// grid, the fans) do not list arcs, which every test tries in turn, being
-// few.
+// grid, the fans) do not list arcs, which have a grid of their own
+// (EdgeIndex) when they are many.
 //
 // An open arc runs anticlockwise from its start to its end; a point of its
 // circle belongs to it when it lies on the right of its chord from start to
@@ -66,6 +66,9 @@ struct ArcEdge {
   double chord_start[2], chord_end[2];
   double box[4];          // min x, min y, max x, max y
   double reach[2][4];     // box widened by each mode's tolerance: [kCount], [kCollect]
+  // reach[kCollect] widened by kArcLookupSlack of the arc's size and place:
+  // no point outside it lies within the tolerance of the arc, or inside it.
+  double lookup[4];
 };
 
 // The point (x, y) in the arc edge's frame: from its centre, turned back by
@@ -108,6 +111,16 @@ struct EdgeIndex {
   bool fans_ready;
   double fan_u0[kRayTargets], fan_per_u[kRayTargets], fan_near[kRayTargets];
   std::vector<uint32_t> fan_first[kRayTargets], fan_edge[kRayTargets];
+  // The arc edges the same way: a grid of arc_cols x arc_rows cells from
+  // (arc_x0, arc_y0), arc_per_w and arc_per_h cells per drawing unit; cell
+  // c lists the arcs (indices into Region::arcs) whose look-up box meets it,
+  // as arc[arc_first[c]] up to arc[arc_first[c + 1]]. arc_cols 0: no grid,
+  // every look-up tries every arc's box. open_arcs: the open arcs, which
+  // every ray asks (its crossings with their chords count anywhere on it).
+  int arc_cols, arc_rows;
+  double arc_x0, arc_y0, arc_per_w, arc_per_h;
+  std::vector<uint32_t> arc_first, arc;
+  std::vector<uint32_t> open_arcs;
 };
 
 // Where points lie, known ahead for most of them: a grid of cols x rows
@@ -159,6 +172,10 @@ struct EdgeMarks {
   std::vector<uint32_t> seen;     // one per edge
   uint32_t count;                 // look-ups so far
   std::vector<uint32_t> list;     // room for every edge
+  // The same for the arc edges' look-ups (gather_arcs_near).
+  std::vector<uint32_t> arc_seen;
+  uint32_t arc_count;
+  std::vector<uint32_t> arc_list;
 };
 
 // A segment tested against the edges, drawing units, from (x1, y1) to
@@ -309,6 +326,10 @@ int gather_edges_near(const Region& region, const double box[4], EdgeMarks* mark
 // outer one are passed over.
 int gather_edges_near_ring(const Region& region, double cx, double cy, double inner, double outer, EdgeMarks* marks,
                            uint32_t* edges);
+// The arc edges whose look-up box meets the box (min x, min y, max x, max
+// y), ascending, as *arcs (marks' arc list); returns how many. No arc left
+// out has a point in the box or within the tolerance of it.
+int gather_arcs_near(const Region& region, const double box[4], EdgeMarks* marks, const uint32_t** arcs);
 // The edges a ray from the probe point to target t may cross within the
 // count tolerance, in no order, as *edges (the fan's own list, or marks'
 // list filled); -1 when the fan cannot tell. No edge left out could accept
@@ -353,10 +374,10 @@ bool does_stretch_run_along_outline(const Region& region, double x1, double y1, 
 
 // Where the arc edges meet the segment being cut, arc by arc, appended to
 // cuts; at most kCutPointsPerEdge an arc.
-void collect_arc_edge_crossings(const Region& region, const Segment& s, CutPoints* cuts);
+void collect_arc_edge_crossings(const Region& region, const Segment& s, EdgeMarks* marks, CutPoints* cuts);
 // The arc edges' share of the crossings a ray (a count-mode segment from the
 // probe point) counts: only its parity matters.
-int count_arc_edge_crossings(const Region& region, const Segment& ray);
+int count_arc_edge_crossings(const Region& region, const Segment& ray, EdgeMarks* marks);
 // Whether the point (u, v) of the arc edge's circle, in its frame, belongs
 // to the edge (always for a whole circle or ellipse).
 bool is_on_arc_side(const ArcEdge& a, double u, double v);
@@ -364,17 +385,20 @@ bool is_on_arc_side(const ArcEdge& a, double u, double v);
 double distance_to_arc_edge(const ArcEdge& a, double x, double y);
 // Whether the straight stretch lies within the tolerance of one arc edge
 // along its whole length.
-bool does_stretch_run_along_arcs(const Region& region, double x1, double y1, double x2, double y2);
+bool does_stretch_run_along_arcs(const Region& region, double x1, double y1, double x2, double y2,
+                                 EdgeMarks* marks);
 // Whether every point at a distance from (x, y) between near and far
 // (drawing units, near <= far) keeps farther than the tolerance from every
 // arc edge's circle: what lies there cannot meet the arcs.
-bool does_band_keep_off_arcs(const Region& region, double x, double y, double near, double far);
+bool does_band_keep_off_arcs(const Region& region, double x, double y, double near, double far,
+                             EdgeMarks* marks);
 // The same for the convex hull of n points.
-bool does_hull_keep_off_arcs(const Region& region, const clip::Point* p, int n);
+bool does_hull_keep_off_arcs(const Region& region, const clip::Point* p, int n, EdgeMarks* marks);
 // The arc of the circle about (cx, cy) of radius r from angle a to angle b
 // (degrees, anticlockwise, a < b, b - a <= 360) lies within the tolerance
 // of one arc edge along its whole length.
-bool does_arc_run_along_arcs(const Region& region, double cx, double cy, double r, double a, double b);
+bool does_arc_run_along_arcs(const Region& region, double cx, double cy, double r, double a, double b,
+                             EdgeMarks* marks);
 
 // ---- Points and texts ----------------------------------------------------------------
 

@@ -94,6 +94,10 @@ static int finish_region(Region* region, EdgeMarks* marks, double group_scale, b
   marks->seen.assign(room, 0);
   marks->list.assign(room, 0);
   marks->count = 0;
+  size_t arc_room = std::max<size_t>(1, region->arcs.size());
+  marks->arc_seen.assign(arc_room, 0);
+  marks->arc_list.assign(arc_room, 0);
+  marks->arc_count = 0;
   place_point_grid(region, marks);
   return kPolygonReady;
 }
