@@ -4,7 +4,8 @@ each file's share of the options) and checks that they write the same bytes
 and exit alike: the check for a change that must not alter any output.
 
 Usage: compare_many.py PROGRAM_A PROGRAM_B [FILES] [MAX_VERTICES] [OPTIONS...]
-A MAX_VERTICES of 0 takes the files of extreme numbers instead.
+A MAX_VERTICES of 0 takes the files of extreme numbers instead, and one of
+"rounds" the floors of round columns and bays drawn as the region ("-r99").
 """
 import os
 import shutil
@@ -29,14 +30,18 @@ def run(program, data, args, folder):
 def main():
     a, b = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     files = int(sys.argv[3]) if len(sys.argv) > 3 else 2000
-    most = int(sys.argv[4]) if len(sys.argv) > 4 else 9
+    rounds = len(sys.argv) > 4 and sys.argv[4] == "rounds"
+    most = 0 if rounds else int(sys.argv[4]) if len(sys.argv) > 4 else 9
     extra = sys.argv[5:]
     folder = tempfile.mkdtemp(prefix="zonecut-many-")
     failed = 0
     for seed in range(files):
-        data = (gen_exchange.make_hostile_file(seed) if most == 0
-                else gen_exchange.make_file(seed, 3 + seed % (most - 2)))
-        args = OPTION_SETS[seed % len(OPTION_SETS)] + extra
+        if rounds:
+            data, args = gen_exchange.make_rounds_file(seed), ["-u", "-c", "-r99"] + extra
+        else:
+            data = (gen_exchange.make_hostile_file(seed) if most == 0
+                    else gen_exchange.make_file(seed, 3 + seed % (most - 2)))
+            args = OPTION_SETS[seed % len(OPTION_SETS)] + extra
         if run(a, data, args, folder) != run(b, data, args, folder):
             failed += 1
             if failed <= 5:

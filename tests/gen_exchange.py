@@ -18,6 +18,8 @@ random angle whose polygon is clicked on a wall's corners and along its
 edges, with fills on the polygon's corners and along its edges.
 make_rooms_file(seed) gives two rooms with columns drawn as the region (run
 with "-r99"), with walls along their edges, floors and walls across both.
+make_rounds_file(seed) gives a floor of many round columns and bays drawn as
+the region (run with "-r99"), with figures touching and crossing them.
 
 make_hostile_file(seed) gives a file of extreme numbers instead: subnormals,
 values near the largest double, nearly vertical edges and lines, scales far
@@ -557,6 +559,70 @@ def make_rooms_file(seed):
         tags.put(lines)
         lines.append("sl " + " ".join(g15(v) for p in written(fill) for v in p))
     return ("\r\n".join(lines) + "\r\n").encode("ascii")
+
+
+def make_rounds_file(seed):
+    """A floor drawn as the region (run with "-r99"): a square room with 5 to
+    200 round columns (whole circles, and turned ellipses) and up to ten
+    small rooms closed by a bay of an arc of a circle or an ellipse, with
+    lines touching and crossing the columns, circles and arcs about them,
+    ellipses, points on and near them, fills and round fills, texts."""
+    rng = random.Random(seed)
+    w = 1000
+    lines = ["hq", "#", "lc9", "lt9", " 0 0 %d 0" % w, " %d 0 %d %d" % (w, w, w), " %d %d 0 %d" % (w, w, w),
+             " 0 %d 0 0" % w]
+    columns = []
+    for _ in range(rng.choice([5, 20, 60, 200])):
+        x, y, r = rng.uniform(30, w - 30), rng.uniform(30, w - 30), rng.uniform(2, 25)
+        if rng.random() < 0.3:
+            f, t = rng.choice([0.5, 1.7, 0.3]), rng.uniform(0, 180)
+            lines.append("ci %.12g %.12g %.12g 0 360 %g %.12g" % (x, y, r, f, t))
+            columns.append((x, y, r, f, t))
+        else:
+            lines.append("ci %.12g %.12g %.12g" % (x, y, r))
+            columns.append((x, y, r, 1, 0))
+    for _ in range(rng.choice([0, 3, 10])):
+        # A room from (x0, y0), s a side, its right wall a bay bulging out.
+        x0, y0, s = rng.uniform(50, w - 150), rng.uniform(50, w - 150), rng.uniform(20, 80)
+        lines += [" %.12g %.12g %.12g %.12g" % (x0 + s, y0, x0, y0), " %.12g %.12g %.12g %.12g" % (x0, y0, x0, y0 + s),
+                  " %.12g %.12g %.12g %.12g" % (x0, y0 + s, x0 + s, y0 + s)]
+        if rng.random() < 0.5:
+            lines.append("ci %.15g %.15g %.15g 270 90" % (x0 + s, y0 + s / 2, s / 2))
+        else:
+            lines.append("ci %.15g %.15g %.15g 180 360 %g 90" % (x0 + s, y0 + s / 2, s / 2, rng.choice([0.5, 0.8, 1.4])))
+    lines += ["lc1", "lt1"]
+    for _ in range(3000):
+        x, y, r, f, t = rng.choice(columns)
+        kind = rng.random()
+        if kind < 0.3:   # a line touching the column, or near it
+            a = rng.uniform(0, 2 * math.pi)
+            d = r * rng.choice([1, 1, 0.5, 1.5, 1 + 1e-9])
+            px, py, b, h = x + d * math.cos(a), y + d * math.sin(a), a + math.pi / 2, rng.uniform(1, 60)
+            lines.append(" %.15g %.15g %.15g %.15g" % (px - h * math.cos(b), py - h * math.sin(b),
+                                                       px + h * math.cos(b), py + h * math.sin(b)))
+        elif kind < 0.45:   # a circle or arc about it, or across it
+            rr = r * rng.choice([1, 0.5, 1.2, 1 + 1e-10])
+            cx, cy = (x, y) if rng.random() < 0.5 else (x + rng.uniform(-r, r), y + rng.uniform(-r, r))
+            if rng.random() < 0.5:
+                lines.append("ci %.15g %.15g %.15g" % (cx, cy, rr))
+            else:
+                lines.append("ci %.15g %.15g %.15g %.6g %.6g" % (cx, cy, rr, rng.uniform(0, 360), rng.uniform(0, 360)))
+        elif kind < 0.55:
+            lines.append("ci %.15g %.15g %.15g %.6g %.6g %g %.6g" % (
+                x + rng.uniform(-r, r), y + rng.uniform(-r, r), r * rng.uniform(0.5, 1.5), 0, 360,
+                rng.choice([0.5, 2]), rng.uniform(0, 180)))
+        elif kind < 0.7:
+            a, d = rng.uniform(0, 2 * math.pi), r * rng.choice([1, 0.9, 1.1])
+            lines.append("pt %.15g %.15g" % (x + d * math.cos(a), y + d * math.sin(a)))
+        elif kind < 0.85:
+            cx, cy, s = x + rng.uniform(-r, r), y + rng.uniform(-r, r), rng.uniform(0.5, r)
+            lines.append("sl %.15g %.15g %.15g %.15g %.15g %.15g %.15g %.15g" % (cx, cy, cx + s, cy, cx + s, cy + s, cx, cy + s))
+        elif kind < 0.92:
+            lines.append("sc %.15g %.15g %.15g 1 0 0 6.28318530717959 100" % (
+                x + rng.uniform(-2 * r, 2 * r), y + rng.uniform(-2 * r, 2 * r), rng.uniform(0.5, r)))
+        else:
+            lines.append("ch %.15g %.15g 1 0 ab" % (x + rng.uniform(-r, r), y + rng.uniform(-r, r)))
+    return ("\r\n".join(lines) + "\r\n").encode()
 
 
 if __name__ == "__main__":
