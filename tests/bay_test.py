@@ -10,10 +10,14 @@ that keep within a quarter of the tolerance of the arc). The pieces of
 each line from the two runs add up to it, and those kept with -o to its
 length inside the room.
 
+Then three floors of 48 round columns, circles and turned ellipses (see
+check_floor): lines, fills and points against the test's own crossings.
+
 Usage: bay_test.py PROGRAM
 """
 import math
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -193,9 +197,149 @@ def kept_length(program, data, args):
     return total
 
 
+# ---- A floor of many round columns -------------------------------------------
+# A square room of side 100 with 48 columns, circles and turned ellipses on a
+# jittered grid (none touching another or the walls), more than the program
+# tries one by one: its arcs' grid answers. Lines across the floor must come
+# back in pieces adding up to them, those kept with -o to their length
+# inside the room and outside the columns, as this test works the crossings
+# out itself (a line against an ellipse in the ellipse's frame); fills must
+# come back as for the bay; points far from every outline from the one run
+# of their side.
+FLOOR = 100
+
+
+def make_columns(rng):
+    columns = []
+    for i in range(8):
+        for j in range(6):
+            x, y = 8 + 12 * i + rng.uniform(-2, 2), 10 + 16 * j + rng.uniform(-2, 2)
+            r = rng.uniform(1, 3.5)
+            flatness, tilt = (1, 0) if rng.random() < 0.6 else (rng.uniform(0.4, 1.4), rng.uniform(0, 180))
+            columns.append((x, y, r, flatness, tilt))
+    return columns
+
+
+def to_frame(column, p):
+    """p in the column's frame: from its centre, turned back by its tilt,
+    the axis across divided by its flatness, where it is the circle of its
+    radius."""
+    x, y, _, flatness, tilt = column
+    c, s = math.cos(math.radians(tilt)), math.sin(math.radians(tilt))
+    dx, dy = p[0] - x, p[1] - y
+    return dx * c + dy * s, (dy * c - dx * s) / flatness
+
+
+def in_column(column, p):
+    u, v = to_frame(column, p)
+    return u * u + v * v < column[2] ** 2
+
+
+def column_crossings(column, a, b):
+    """The parameters t in (0, 1) where the segment from a to b crosses the
+    column's outline."""
+    (u0, v0), (u1, v1) = to_frame(column, a), to_frame(column, b)
+    du, dv = u1 - u0, v1 - v0
+    qa, qb, qc = du * du + dv * dv, 2 * (u0 * du + v0 * dv), u0 * u0 + v0 * v0 - column[2] ** 2
+    disc = qb * qb - 4 * qa * qc
+    if qa == 0 or disc <= 0:
+        return []
+    root = math.sqrt(disc)
+    return [t for t in ((-qb - root) / (2 * qa), (-qb + root) / (2 * qa)) if 0 < t < 1]
+
+
+def in_floor(columns, p):
+    return 0 < p[0] < FLOOR and 0 < p[1] < FLOOR and not any(in_column(c, p) for c in columns)
+
+
+def floor_length_inside(columns, a, b):
+    ts = [0.0, 1.0]
+    for c in columns:
+        ts += column_crossings(c, a, b)
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    for axis, lo_hi in ((0, dx), (1, dy)):
+        if lo_hi != 0:
+            for wall in (0, FLOOR):
+                t = (wall - a[axis]) / lo_hi
+                if 0 < t < 1:
+                    ts.append(t)
+    ts.sort()
+    return sum((t1 - t0) * math.hypot(dx, dy) for t0, t1 in zip(ts, ts[1:])
+               if in_floor(columns, (a[0] + (t0 + t1) / 2 * dx, a[1] + (t0 + t1) / 2 * dy)))
+
+
+COLUMN_POINTS = 4000   # a column's polygon stands off it by at most 3.5 * 3e-7
+
+
+def column_polygon(column):
+    x, y, r, flatness, tilt = column
+    c, s = math.cos(math.radians(tilt)), math.sin(math.radians(tilt))
+    points = []
+    for k in range(COLUMN_POINTS):
+        t = 2 * math.pi * k / COLUMN_POINTS
+        u, w = r * math.cos(t), r * flatness * math.sin(t)
+        points.append((x + u * c - w * s, y + u * s + w * c))
+    return points
+
+
+def floor_exchange(columns, figures):
+    lines = ["hq", "#", "lc9", "lt9", " 0 0 100 0", " 100 0 100 100", " 100 100 0 100", " 0 100 0 0"]
+    for x, y, r, flatness, tilt in columns:
+        numbers = (x, y, r) if flatness == 1 else (x, y, r, 0, 360, flatness, tilt)
+        lines.append("ci " + " ".join(g(v) for v in numbers))
+    lines += ["lc1", "lt1"] + figures
+    return ("\r\n".join(lines) + "\r\n").encode()
+
+
+def check_floor(program, seed):
+    rng = random.Random(seed)
+    columns = make_columns(rng)
+    problems = []
+    for _ in range(12):
+        a = (rng.uniform(-10, 110), rng.uniform(-10, 110))
+        b = (rng.uniform(-10, 110), rng.uniform(-10, 110))
+        data = floor_exchange(columns, [" " + " ".join(g(v) for v in a + b)])
+        gone = kept_length(program, data, ["-u", "-c", "-r99"])
+        kept = kept_length(program, data, ["-u", "-c", "-o", "-r99"])
+        inside, whole = floor_length_inside(columns, a, b), math.dist(a, b)
+        if abs(gone + kept - whole) > 1e-9 * whole or abs(kept - inside) > 4 * TOLERANCE:
+            problems.append("line %s %s: pieces %.12g and %.12g of %.12g, inside %.12g" % (a, b, gone, kept, whole, inside))
+    for _ in range(6):
+        c = rng.choice(columns)
+        x0, y0, s = c[0] - rng.uniform(0, 6), c[1] - rng.uniform(0, 6), rng.uniform(2, 8)
+        fill = [(x0, y0), (x0 + s, y0), (x0 + s, y0 + s), (x0, y0 + s)]
+        inside = abs(area(clip_convex([(0, 0), (FLOOR, 0), (FLOOR, FLOOR), (0, FLOOR)], fill) or [(0, 0)] * 3))
+        for column in columns:
+            if max(abs(column[0] - (x0 + s / 2)), abs(column[1] - (y0 + s / 2))) < s / 2 + column[2] * max(1, column[3]):
+                inside -= abs(area(clip_convex(column_polygon(column), fill) or [(0, 0)] * 3))
+        data = floor_exchange(columns, ["sl " + " ".join(g(v) for p in fill for v in p)])
+        gone = kept_area(program, data, ["-u", "-c", "-r99"])
+        kept = kept_area(program, data, ["-u", "-c", "-o", "-r99"])
+        if abs(gone + kept - s * s) > 1e-9 * s * s or abs(kept - inside) > TOLERANCE * s:
+            problems.append("fill %s: parts %.12g and %.12g of %.12g, inside %.12g" % (fill, gone, kept, s * s, inside))
+    points = [(rng.uniform(-5, 105), rng.uniform(-5, 105)) for _ in range(200)]
+    data = floor_exchange(columns, ["pt %s %s" % (g(x), g(y)) for x, y in points])
+    runs = [set(tuple(float(v) for v in line.split()[1:3]) for line in run(program, data, args) if line.startswith("pt "))
+            for args in (["-u", "-c", "-r99"], ["-u", "-c", "-o", "-r99"])]
+    for p in points:
+        q = (float(g(p[0])), float(g(p[1])))
+        near = [(q[0] + dx, q[1] + dy) for dx in (-0.01, 0.01) for dy in (-0.01, 0.01)]
+        sides = set(in_floor(columns, n) for n in near)
+        if len(sides) != 1:
+            continue   # too near an outline to tell here
+        want = (False, True) if sides.pop() else (True, False)
+        if (q in runs[0], q in runs[1]) != want:
+            problems.append("point %s: back from the runs %s" % (q, (q in runs[0], q in runs[1])))
+    return problems
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     failures = 0
+    for seed in range(3):
+        for problem in check_floor(program, seed):
+            failures += 1
+            print("FAIL floor of columns %d, %s" % (seed, problem))
     for name, arc in ROOMS:
         ring = outer_ring(arc)
         for fill in FILLS:
@@ -226,7 +370,7 @@ def main():
             if abs(gone + kept - whole) > 1e-9 * whole or abs(kept - inside) > 4 * TOLERANCE:
                 failures += 1
                 print("FAIL %s, line %s: pieces %.12g and %.12g of %.12g, inside %.12g" % (name, line, gone, kept, whole, inside))
-    print("bay: %d rooms x %d fills and %d lines, %d failed" % (len(ROOMS), len(FILLS), len(LINES), failures))
+    print("bay: %d rooms x %d fills and %d lines, 3 floors of columns, %d failed" % (len(ROOMS), len(FILLS), len(LINES), failures))
     return 1 if failures else 0
 
 
