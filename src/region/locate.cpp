@@ -26,8 +26,8 @@
 
 #include "region.h"
 
-constexpr int kCellsPerEdgeSide = 4;   // cells a side: this times the square root of the edges
-constexpr int kFewestCellsSide = 16;
+constexpr int kCellsPerEdgeSide = 16;   // cells a side: this times the square root of the edges
+constexpr int kFewestCellsSide = 64;
 constexpr int kMostCellsSide = 256;
 constexpr double kRoundingShare = 1e-9;   // of the coordinates' size, far above a crossing's rounding
 // Coordinates beyond this are left to the rays: their products and slopes
