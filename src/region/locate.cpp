@@ -33,13 +33,29 @@ constexpr double kRoundingShare = 1e-9;   // of the coordinates' size, far above
 // Coordinates beyond this are left to the rays: their products and slopes
 // could overflow, and the rays' answer there is their own.
 constexpr double kMostLocated = 1e100;
+// The corners' directions from each target are split into this many
+// buckets a corner, at most kMostCornerBuckets.
+constexpr int kCornerBucketsPerCorner = 8;
+constexpr int kMostCornerBuckets = 1 << 16;
 
-// Whether some corner's direction from target t lies within [lo, hi]
-// widened by graze_u.
-static bool may_pass_corner(const PointGrid& g, int t, double lo, double hi) {
-  const std::vector<double>& u = g.corner_u[t];
-  auto at = std::lower_bound(u.begin(), u.end(), lo - g.graze_u[t]);
-  return at != u.end() && *at <= hi + g.graze_u[t];
+// Whether some corner's direction from target t lies within graze_u of u.
+// A direction off every flagged bucket has none near it; the others are
+// told by the sorted directions themselves.
+static int corner_bucket_of(const PointGrid& g, int t, double u) {
+  double b = (u - g.corner_u0[t]) * g.corner_per_u[t];
+  int last = static_cast<int>(g.corner_near[t].size()) - 1;
+  if (!(b >= 0)) return 0;
+  if (b >= last) return last;
+  return static_cast<int>(b);
+}
+
+static bool may_pass_corner(const PointGrid& g, int t, double u) {
+  const std::vector<double>& c = g.corner_u[t];
+  double lo = u - g.graze_u[t], hi = u + g.graze_u[t];
+  if (c.empty() || hi < c.front() || lo > c.back()) return false;
+  if (!g.corner_near[t].empty() && !g.corner_near[t][size_t(corner_bucket_of(g, t, u))]) return false;
+  auto at = std::lower_bound(c.begin(), c.end(), lo);
+  return at != c.end() && *at <= hi;
 }
 
 // Liang and Barsky's clip: whether the segment from (ax, ay) to (bx, by)
@@ -121,7 +137,7 @@ static bool are_rays_clear(const Region& r, double x, double y) {
   for (int t = 0; t < kRayTargets; t++) {
     if (t == kRayTargets - 1 && grazing == 0) return true;
     double u = direction_from(r, t, x, y);
-    if (!(u == u) || may_pass_corner(r.located, t, u, u)) grazing++;
+    if (!(u == u) || may_pass_corner(r.located, t, u)) grazing++;
   }
   return grazing < 2;
 }
@@ -155,6 +171,28 @@ static void settle_clean_cells(const Region& r, PointGrid* g, EdgeMarks* marks) 
   }
 }
 
+// Buckets over the corners' directions from target t: bucket b is flagged
+// when a corner lies within graze_u, and kFanSlack more for the rounding of
+// the buckets' bounds, of a direction in it (the same monotone bucket_of
+// places both). None when the directions span nothing doubles can split.
+static void flag_corner_buckets(PointGrid* g, int t) {
+  const std::vector<double>& u = g->corner_u[t];
+  std::vector<uint8_t>& near = g->corner_near[t];
+  near.clear();
+  if (u.empty()) return;
+  int n = std::min(kMostCornerBuckets, kCornerBucketsPerCorner * static_cast<int>(u.size()));
+  g->corner_u0[t] = u.front();
+  g->corner_per_u[t] = n / (u.back() - u.front());
+  if (!std::isfinite(g->corner_per_u[t]) || !(g->corner_per_u[t] > 0)) return;
+  near.assign(size_t(n), 0);
+  double reach = g->graze_u[t] + kFanSlack;
+  for (double c : u) {
+    for (int b = corner_bucket_of(*g, t, c - reach), last = corner_bucket_of(*g, t, c + reach); b <= last; b++) {
+      near[size_t(b)] = 1;
+    }
+  }
+}
+
 static void sort_corner_directions(const Region& r, PointGrid* g) {
   for (int t = 0; t < kRayTargets; t++) {
     std::vector<double>& u = g->corner_u[t];
@@ -162,6 +200,7 @@ static void sort_corner_directions(const Region& r, PointGrid* g) {
     for (const clip::Point& p : r.corner) u.push_back(direction_from(r, t, p.x, p.y));
     std::sort(u.begin(), u.end());
     g->graze_u[t] = 2 * g->margin / r.index.fan_near[t] + kFanSlack;
+    flag_corner_buckets(g, t);
   }
 }
 

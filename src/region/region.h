@@ -135,7 +135,10 @@ struct EdgeIndex {
 // asked of the point alone. The corners' directions from each ray target,
 // sorted (corner_u[t]), answer whether a ray could pass near a corner;
 // graze_u[t] is how far, in direction, a corner within margin of a ray can
-// be from it. cols 0: no grid, every point takes the rays.
+// be from it; corner_near[t] flags the buckets of directions (from
+// corner_u0[t], corner_per_u[t] buckets per unit) that have a corner
+// within graze_u[t], so that most points need no search of corner_u[t].
+// cols 0: no grid, every point takes the rays.
 enum CellState : uint8_t { kCellMixed = 0, kCellOutside = 1, kCellInside = 2 };
 struct PointGrid {
   int cols, rows;
@@ -144,6 +147,8 @@ struct PointGrid {
   std::vector<uint8_t> state;
   std::vector<double> corner_u[kRayTargets];
   double graze_u[kRayTargets];
+  double corner_u0[kRayTargets], corner_per_u[kRayTargets];
+  std::vector<uint8_t> corner_near[kRayTargets];
 };
 
 // The region to erase (or, with "-o", to keep): the even-odd area of its
