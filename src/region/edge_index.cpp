@@ -415,7 +415,9 @@ int gather_edges_near_ring(const Region& r, double cx, double cy, double inner, 
     }
     for (int k = 0; k < 4; k += 2)
       for (int c = runs[k]; c <= runs[k + 1]; c++) {
-        if (does_cell_meet_ring(g, row, c, cx, cy, inner, outer)) n = take_cell(g, size_t(row) * g.cols + c, n, marks, edges);
+        size_t cell = size_t(row) * g.cols + c;
+        if (g.first[cell + 1] == g.first[cell]) continue;   // no edge to take
+        if (does_cell_meet_ring(g, row, c, cx, cy, inner, outer)) n = take_cell(g, cell, n, marks, edges);
       }
   }
   return n;
