@@ -373,8 +373,10 @@ static bool does_cell_meet_ring(const EdgeIndex& g, int row, int c, double cx, d
 
 // The columns of row `row` whose cells may meet the ring: within the outer
 // circle's half-width over the row, less those wholly inside the inner
-// circle's, each widened by a cell against rounding (the cells are then
-// asked one by one). Two runs, [c[0], c[1]] and [c[2], c[3]]; false when
+// circle's (the cells are then asked one by one). The caller has widened
+// the ring by a thousandth of a cell either side, far above the rounding
+// of the half-widths and of cell_of, so the cells that hold the ends of
+// the half-widths bound the runs. Two runs, [c[0], c[1]] and [c[2], c[3]]; false when
 // the row's numbers are not finite, and every cell must be asked.
 static bool ring_columns(const EdgeIndex& g, int row, double cx, double cy, double inner, double outer, int c[4]) {
   double y0 = g.y0 + row * g.cell_h, y1 = y0 + g.cell_h;
@@ -386,12 +388,12 @@ static bool ring_columns(const EdgeIndex& g, int row, double cx, double cy, doub
     return true;
   }
   double wo = std::sqrt(wo2);
-  int lo = std::max(0, column_of(g, cx - wo) - 1), hi = std::min(g.cols - 1, column_of(g, cx + wo) + 1);
+  int lo = column_of(g, cx - wo), hi = column_of(g, cx + wo);
   c[0] = lo, c[1] = hi, c[2] = 1, c[3] = 0;
   double wi2 = inner > 0 ? inner * inner - far_y * far_y : -1;
   if (!(wi2 > 0)) return true;
   double wi = std::sqrt(wi2);
-  int in_lo = column_of(g, cx - wi) + 2, in_hi = column_of(g, cx + wi) - 2;
+  int in_lo = column_of(g, cx - wi) + 1, in_hi = column_of(g, cx + wi) - 1;
   if (in_lo > in_hi) return true;
   c[1] = std::min(hi, in_lo - 1), c[2] = std::max(lo, in_hi + 1), c[3] = hi;
   return true;
