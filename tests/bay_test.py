@@ -10,8 +10,10 @@ that keep within a quarter of the tolerance of the arc). The pieces of
 each line from the two runs add up to it, and those kept with -o to its
 length inside the room.
 
-Then three floors of 48 round columns, circles and turned ellipses (see
-check_floor): lines, fills and points against the test's own crossings.
+Then a round room alone (a circle of the boundary pair) with fills across
+it, and three floors of 48 round columns, circles and turned ellipses (see
+check_floor): lines, ellipses, fills and points against the test's own
+crossings and sides.
 
 Usage: bay_test.py PROGRAM
 """
@@ -43,6 +45,7 @@ ROOMS = [
     ("shallow bay", (5, 3, math.sqrt(18), -45, 45, 1, 0)),
     ("bay in", (11, 3, math.sqrt(18), 135, 225, 1, 0)),
     ("elliptical bay out", (8, 3, 3, 180, 360, 0.5, 90)),
+    ("elliptical bay out, wider across", (8, 3, 1.5, -90, 90, 2, 0)),
     ("tilted elliptical bay out", (8, 3, TILTED_R, TILTED_T0 + 180, TILTED_T0 + 360, 0.5, 30)),
     ("elliptical bay in", (11, 3, IN_R, IN_T, 360 - IN_T, 0.8, 0)),
     ("elliptical bay in, turned half a turn", (11, 3, IN_R, IN_T + 180, 540 - IN_T, 0.8, 180)),
@@ -291,6 +294,44 @@ def floor_exchange(columns, figures):
     return ("\r\n".join(lines) + "\r\n").encode()
 
 
+def is_on_piece(t, piece):
+    a, b = piece
+    return (a <= t <= b) if a < b else (t >= a or t <= b)
+
+
+def ellipse_problems(program, columns, figure):
+    """A whole ellipse across the columns: at each parameter angle whose
+    point lies clearly on one side, the pieces of the run of that side hold
+    the angle and those of the other run do not."""
+    x, y, r, flatness, tilt = figure
+    data = floor_exchange(columns, ["ci %s 0 360 %s %s" % (" ".join(g(v) for v in (x, y, r)), g(flatness), g(tilt))])
+    pieces = []
+    for args in (["-u", "-c", "-r99"], ["-u", "-c", "-o", "-r99"]):
+        colour, found = None, []
+        for line in run(program, data, args):
+            if line.startswith("lc"):
+                colour = line[2:]
+            elif line.startswith("ci ") and colour == "1":
+                v = [float(n) for n in line.split()[1:]]
+                found.append((v[3], v[4]))
+        pieces.append(found)
+    c, s = math.cos(math.radians(tilt)), math.sin(math.radians(tilt))
+    problems = []
+    for k in range(720):
+        t = k / 2 + 0.25
+        u, w = r * math.cos(math.radians(t)), r * flatness * math.sin(math.radians(t))
+        p = (x + u * c - w * s, y + u * s + w * c)
+        sides = set(in_floor(columns, (p[0] + dx, p[1] + dy)) for dx in (-0.01, 0.01) for dy in (-0.01, 0.01))
+        if len(sides) != 1:
+            continue
+        inside = sides.pop()
+        held = tuple(any(is_on_piece(t, piece) for piece in run_pieces) for run_pieces in pieces)
+        if held != (not inside, inside):
+            problems.append("ellipse %s at %g degrees (%s): held by the runs %s" % (figure, t, "inside" if inside else "outside", held))
+            break
+    return problems
+
+
 def check_floor(program, seed):
     rng = random.Random(seed)
     columns = make_columns(rng)
@@ -317,6 +358,18 @@ def check_floor(program, seed):
         kept = kept_area(program, data, ["-u", "-c", "-o", "-r99"])
         if abs(gone + kept - s * s) > 1e-9 * s * s or abs(kept - inside) > TOLERANCE * s:
             problems.append("fill %s: parts %.12g and %.12g of %.12g, inside %.12g" % (fill, gone, kept, s * s, inside))
+    for _ in range(6):
+        c = rng.choice(columns)
+        figure = (c[0] + rng.uniform(-3, 3), c[1] + rng.uniform(-3, 3), rng.uniform(1, 6), rng.choice([0.5, 2]),
+                  rng.uniform(0, 180))
+        problems += ellipse_problems(program, columns, figure)
+    for _ in range(3):
+        # An ellipse twice as tall as wide whose top pokes into a column:
+        # the whole column lies farther from its centre than its radius
+        # along x.
+        c = rng.choice(columns)
+        re = 2 * c[2] * max(1, c[3]) + rng.uniform(0.5, 2)
+        problems += ellipse_problems(program, columns, (c[0], c[1] - 2 * re + 0.6 * c[2], re, 2, 0))
     points = [(rng.uniform(-5, 105), rng.uniform(-5, 105)) for _ in range(200)]
     data = floor_exchange(columns, ["pt %s %s" % (g(x), g(y)) for x, y in points])
     runs = [set(tuple(float(v) for v in line.split()[1:3]) for line in run(program, data, args) if line.startswith("pt "))
@@ -333,9 +386,40 @@ def check_floor(program, seed):
     return problems
 
 
+# ---- A round room alone ------------------------------------------------------
+# A circle of the boundary pair is the whole region: fills across it are cut
+# at its polygon, whichever of their corners lies far from it.
+ROUND_FILLS = [
+    [(20, 0), (0, -1), (0, 1)],
+    [(-1, -1), (1, -1), (1, 1), (-1, 1)],
+    [(4, -8), (6, 9), (3, 9)],
+    [(0, 0), (9, 0), (9, 0.5)],
+]
+
+
+def round_room_problems(program):
+    disc = column_polygon((0, 0, 5, 1, 0))
+    problems = []
+    for fill in ROUND_FILLS:
+        clipper = fill if area(fill) > 0 else fill[::-1]
+        inside = abs(area(clip_convex(disc, clipper) or [(0, 0)] * 3))
+        head = ["hq", "#", "lc9", "lt9", "ci 0 0 5", "lc1", "lt1"]
+        data = ("\r\n".join(head + ["sl " + " ".join(g(v) for p in fill for v in p)]) + "\r\n").encode()
+        gone = kept_area(program, data, ["-u", "-c", "-r99"])
+        kept = kept_area(program, data, ["-u", "-c", "-o", "-r99"])
+        whole = abs(area(fill))
+        size = max(max(p[0] for p in fill) - min(p[0] for p in fill), max(p[1] for p in fill) - min(p[1] for p in fill))
+        if abs(gone + kept - whole) > 1e-9 * whole or abs(kept - inside) > TOLERANCE * size:
+            problems.append("fill %s: parts %.12g and %.12g of %.12g, inside %.12g" % (fill, gone, kept, whole, inside))
+    return problems
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     failures = 0
+    for problem in round_room_problems(program):
+        failures += 1
+        print("FAIL round room, %s" % problem)
     for seed in range(3):
         for problem in check_floor(program, seed):
             failures += 1
@@ -370,7 +454,8 @@ def main():
             if abs(gone + kept - whole) > 1e-9 * whole or abs(kept - inside) > 4 * TOLERANCE:
                 failures += 1
                 print("FAIL %s, line %s: pieces %.12g and %.12g of %.12g, inside %.12g" % (name, line, gone, kept, whole, inside))
-    print("bay: %d rooms x %d fills and %d lines, 3 floors of columns, %d failed" % (len(ROOMS), len(FILLS), len(LINES), failures))
+    print("bay: %d rooms x %d fills and %d lines, a round room, 3 floors of columns, %d failed"
+          % (len(ROOMS), len(FILLS), len(LINES), failures))
     return 1 if failures else 0
 
 

@@ -415,12 +415,17 @@ TEST(OpenArcEdge, TheBayIsPartOfTheRoomAndOnlyItsArcIsOutline) {
 
 // The same room closed by half an ellipse instead: about (8, 3), 3 along
 // its axis turned upright and 1.5 across, from 180 to 360 degrees, so that
-// it bulges out to x = 9.5. The rest of the ellipse (x from 6.5 to 8) is no
-// part of the outline: its distance is to the arc's ends there.
-TEST(OpenArcEdge, AnEllipticalBayIsPartOfTheRoomAndOnlyItsArcIsOutline) {
+// it bulges out to x = 9.5; or the same half ellipse written 1.5 along x
+// and twice that across, from -90 to 90. The rest of the ellipse (x from
+// 6.5 to 8) is no part of the outline: its distance is to the arc's ends
+// there.
+class EllipticalBay : public testing::TestWithParam<DrawnArc> {};
+INSTANTIATE_TEST_SUITE_P(OpenArcEdge, EllipticalBay,
+                         testing::Values(DrawnArc{8, 3, 3, 180, 360, 0.5, 90}, DrawnArc{8, 3, 1.5, -90, 90, 2, 0}));
+TEST_P(EllipticalBay, IsPartOfTheRoomAndOnlyItsArcIsOutline) {
   const double x[] = {0, 8, 8, 0, 2, 3, 3, 2}, y[] = {0, 0, 6, 6, 2, 2, 3, 3};
   const int32_t first[] = {0, 4, 8}, arc[] = {-1, 0, -1, -1, -1, -1, -1, -1};
-  const DrawnArc bay = {8, 3, 3, 180, 360, 0.5, 90};
+  const DrawnArc bay = GetParam();
   DrawnRings rings = {x, y, first, 2, arc};
   ASSERT_EQ(setup_region_with_arcs(&fixture.region, &fixture.marks, rings, &bay, 1, nullptr, 0, 1, false),
             kPolygonReady);

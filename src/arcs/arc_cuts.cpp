@@ -283,8 +283,9 @@ static void intersect_arc_edges(const Region& r, const Seen& v, const uint32_t* 
 // the angular tolerance merge as they are found, as the ordered cuts would
 // merge them; a figure that would give more than kEllipseRootsPerArc of
 // them at one arc edge (none can, but the table is sized by it), or whose
-// numbers are so large that g's squares would overflow, is written back
-// whole.
+// numbers are so large that g's squares at an arc edge near it would
+// overflow, is written back whole (an arc edge whose box, widened by the
+// tolerance, misses the figure's is never asked).
 constexpr double kFinestEllipseSplit = 1e-12;   // radians
 constexpr int kEllipseSplitLevels = 64;         // 2 pi halved this often is far below kFinestEllipseSplit
 constexpr double kEllipseRounding = 1e-13;      // of the squares' sizes: far above g's rounding
