@@ -173,8 +173,9 @@ static void settle_clean_cells(const Region& r, PointGrid* g, EdgeMarks* marks) 
 
 // Buckets over the corners' directions from target t: bucket b is flagged
 // when a corner lies within graze_u, and kFanSlack more for the rounding of
-// the buckets' bounds, of a direction in it (the same monotone bucket_of
-// places both). None when the directions span nothing doubles can split.
+// the buckets' bounds, of a direction in it (one monotone function,
+// corner_bucket_of, places both). None when the directions span nothing
+// doubles can split.
 static void flag_corner_buckets(PointGrid* g, int t) {
   const std::vector<double>& u = g->corner_u[t];
   std::vector<uint8_t>& near = g->corner_near[t];
