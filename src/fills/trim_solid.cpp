@@ -132,14 +132,19 @@ static int hull_of(const clip::Point* s, int n, clip::Point* hull) {
   return h;
 }
 
+// One edge of the hull, from c along (dx, dy), and reach: w times its
+// length.
+struct HullEdge {
+  clip::Point c;
+  double dx, dy, reach;
+};
+
 // Whether the segment a-b lies wholly beyond one edge of the hull, by more
-// than w, and so further than w from it: reach[i] is w times the length of
-// hull edge i.
-static bool is_beyond_hull(const clip::Point* hull, const double* reach, int h, clip::Point a, clip::Point b) {
+// than w, and so further than w from it.
+static bool is_beyond_hull(const HullEdge* hull, int h, clip::Point a, clip::Point b) {
   for (int i = 0; i < h; i++) {
-    clip::Point c = hull[i], d = hull[(i + 1) % h];
-    double dx = d.x - c.x, dy = d.y - c.y;
-    if (dx * (a.y - c.y) - dy * (a.x - c.x) < -reach[i] && dx * (b.y - c.y) - dy * (b.x - c.x) < -reach[i]) {
+    const HullEdge& e = hull[i];
+    if (e.dx * (a.y - e.c.y) - e.dy * (a.x - e.c.x) < -e.reach && e.dx * (b.y - e.c.y) - e.dy * (b.x - e.c.x) < -e.reach) {
       return true;
     }
   }
@@ -183,15 +188,15 @@ static void gather_near_edges(const Region& r, const clip::Point* s, int n, doub
   double reach = 0;
   for (int i = 0; i < n; i++) reach = std::max({reach, std::fabs(s[i].x), std::fabs(s[i].y)});
   double margin = w + 2 * f->written_shift + 1e-12 * reach;
-  double hull_reach[2 * clip::kMostSolidCorners];
+  HullEdge edges[2 * clip::kMostSolidCorners];
   for (int i = 0; i < h; i++) {
     double dx = hull[(i + 1) % h].x - hull[i].x, dy = hull[(i + 1) % h].y - hull[i].y;
-    hull_reach[i] = margin * std::sqrt(dx * dx + dy * dy);
+    edges[i] = {hull[i], dx, dy, margin * std::sqrt(dx * dx + dy * dy)};
   }
   f->near_count = 0;
   for (int i = 0; i < count; i++) {
     uint32_t k = f->near[i];
-    if (h < 3 || !is_beyond_hull(hull, hull_reach, h, f->written[k], f->written[r.edges[k].end_corner])) {
+    if (h < 3 || !is_beyond_hull(edges, h, f->written[k], f->written[r.edges[k].end_corner])) {
       f->near[f->near_count++] = k;
     }
   }
@@ -211,29 +216,32 @@ static bool is_convex(const clip::Point* s, int n) {
 // Whether a corner lies deep inside the convex solid: further than twice
 // the tolerance inside each edge's line, so that no snapping moves it and
 // no edge of the solid comes near it. reach[i] is twice the tolerance times
-// the length of edge i, turn the solid's turn (+1 counter-clockwise).
+// the length of edge i, (dx[i], dy[i]) the edge from its start, turn the
+// solid's turn (+1 counter-clockwise).
 struct Deep {
   const clip::Point* s;
   int n;
   bool convex;
   double turn;
   double reach[clip::kMostSolidCorners];
+  double dx[clip::kMostSolidCorners], dy[clip::kMostSolidCorners];
   double tolerance;
 };
 
 static Deep deep_of(const clip::Point* s, int n, double tolerance) {
-  Deep d = {s, n, is_convex(s, n), clip::signed_area(s, n) > 0 ? 1.0 : -1.0, {}, tolerance};
+  Deep d = {s, n, is_convex(s, n), clip::signed_area(s, n) > 0 ? 1.0 : -1.0, {}, {}, {}, tolerance};
   for (int i = 0; i < n; i++) {
     double dx = s[(i + 1) % n].x - s[i].x, dy = s[(i + 1) % n].y - s[i].y;
     d.reach[i] = 2 * tolerance * std::sqrt(dx * dx + dy * dy);
+    d.dx[i] = dx, d.dy[i] = dy;
   }
   return d;
 }
 
 static bool is_deep_inside(const Deep& d, clip::Point c) {
   for (int i = 0; i < d.n; i++) {
-    clip::Point a = d.s[i], b = d.s[(i + 1) % d.n];
-    if (!(d.turn * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) > d.reach[i])) return false;
+    clip::Point a = d.s[i];
+    if (!(d.turn * (d.dx[i] * (c.y - a.y) - d.dy[i] * (c.x - a.x)) > d.reach[i])) return false;
   }
   return true;
 }
