@@ -136,13 +136,32 @@ static void take_out(Ring& ring, int b) {
   ring.prev[ring.next[b]] = ring.prev[b];
 }
 
+// The perimeter of the triangle, and bounds on it that need no square
+// root: a side is at least the larger of its two offsets, as worked out
+// (hypot rounds to a double no smaller than that), and at most their sum,
+// kPerimeterAbove over for the rounding. The tests below ask the bounds
+// first and work the perimeter out only where they cannot tell, so that
+// they answer as the perimeter itself would.
+constexpr double kPerimeterAbove = 1 + 1e-9;
+static double perimeter_of(Point a, Point b, Point c) {
+  return std::hypot(b.x - a.x, b.y - a.y) + std::hypot(c.x - b.x, c.y - b.y) + std::hypot(a.x - c.x, a.y - c.y);
+}
+static void bound_perimeter(Point a, Point b, Point c, double* low, double* high) {
+  double dx[3] = {std::fabs(b.x - a.x), std::fabs(c.x - b.x), std::fabs(a.x - c.x)};
+  double dy[3] = {std::fabs(b.y - a.y), std::fabs(c.y - b.y), std::fabs(a.y - c.y)};
+  *low = std::max(dx[0], dy[0]) + std::max(dx[1], dy[1]) + std::max(dx[2], dy[2]);
+  *high = ((dx[0] + dy[0]) + (dx[1] + dy[1]) + (dx[2] + dy[2])) * kPerimeterAbove;
+}
+
 // Thinner than the tolerance: no disc of that radius fits in the triangle
 // (twice its area is less than the tolerance times its perimeter).
 static bool is_thin(Point a, Point b, Point c, double tolerance) {
   double twice = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
-  double perimeter = std::hypot(b.x - a.x, b.y - a.y) + std::hypot(c.x - b.x, c.y - b.y) +
-                     std::hypot(a.x - c.x, a.y - c.y);
-  return twice < tolerance * perimeter;
+  double low, high;
+  bound_perimeter(a, b, c, &low, &high);
+  if (twice < tolerance * low) return true;
+  if (twice >= tolerance * high) return false;
+  return twice < tolerance * perimeter_of(a, b, c);
 }
 
 // Three corners in a row but for the rounding of their digits: twice their
@@ -151,8 +170,11 @@ static bool is_thin(Point a, Point b, Point c, double tolerance) {
 // exactly in a row.
 static bool has_no_area(Point a, Point b, Point c) {
   double twice = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
-  double perimeter = std::hypot(b.x - a.x, b.y - a.y) + std::hypot(c.x - b.x, c.y - b.y) +
-                     std::hypot(a.x - c.x, a.y - c.y);
+  double low, high;
+  bound_perimeter(a, b, c, &low, &high);
+  if (twice <= 1e-10 * low * low) return true;
+  if (twice > 1e-10 * high * high) return false;
+  double perimeter = perimeter_of(a, b, c);
   return twice <= 1e-10 * perimeter * perimeter;
 }
 
