@@ -288,6 +288,13 @@ static void intersect_arc_edges(const Region& r, const Seen& v, const uint32_t* 
 // tolerance, misses the figure's is never asked).
 constexpr double kFinestEllipseSplit = 1e-12;   // radians
 constexpr int kEllipseSplitLevels = 64;         // 2 pi halved this often is far below kFinestEllipseSplit
+// A figure that lies along the arc edge over a stretch (the same ellipse
+// drawn twice) keeps g within its rounding there, and the intervals come
+// out flat only at the finest levels: some 2^25 of them for the whole
+// turn. Past kMostEllipseSpans intervals at one edge, some twenty times
+// what ellipses tangent to or osculating the edge at a vertex take, the
+// figure is written back whole, as one that runs along the outline stays.
+constexpr long kMostEllipseSpans = 1L << 20;
 constexpr double kEllipseRounding = 1e-13;      // of the squares' sizes: far above g's rounding
 constexpr int kBisections = 80;
 
@@ -382,7 +389,12 @@ static void find_ellipse_roots(const EllipseAndCircle& e, const Seen& v, uint32_
   int top = 0;
   stack[top++] = {0, 2 * kPi, 0};
   FlatRun run = {false, 0, 0};
+  long spans = 0;
   while (top > 0) {
+    if (++spans > kMostEllipseSpans) {
+      cut->uncut = true;
+      return;
+    }
     Span s = stack[--top];
     double w = s.hi - s.lo, m = (s.lo + s.hi) / 2, g, slope;
     g_and_slope(e, m, &g, &slope);
