@@ -93,26 +93,39 @@ static bool is_grid_usable(const EdgeIndex& g) {
          std::isfinite(1 / g.cell_w) && std::isfinite(1 / g.cell_h);
 }
 
-// Counts each cell's edges first, then fills the cells in edge order.
-static void fill_grid(const std::vector<Edge>& edges, EdgeIndex* g) {
-  size_t cell_count = size_t(g->cols) * size_t(g->rows);
-  g->first.assign(cell_count + 1, 0);
+// Lists each of count items in the cells of a cols-wide grid that
+// cells_of(k, cells) names (min column, min row, max column, max row; false
+// for an item the grid leaves out): counts each cell's items first, then
+// fills the cells in item order, cell c holding list[first[c]] up to
+// list[first[c + 1]].
+template <typename CellsOf>
+static void fill_cells(int cols, int rows, uint32_t count, CellsOf cells_of, std::vector<uint32_t>* first,
+                       std::vector<uint32_t>* list) {
+  size_t cell_count = size_t(cols) * size_t(rows);
+  first->assign(cell_count + 1, 0);
   int cells[4];
-  for (const Edge& e : edges) {
-    if (e.arc >= 0) continue;
-    widened_cells(*g, e, cells);
+  for (uint32_t k = 0; k < count; k++) {
+    if (!cells_of(k, cells)) continue;
     for (int r = cells[1]; r <= cells[3]; r++)
-      for (int c = cells[0]; c <= cells[2]; c++) g->first[size_t(r) * g->cols + c + 1]++;
+      for (int c = cells[0]; c <= cells[2]; c++) (*first)[size_t(r) * cols + c + 1]++;
   }
-  for (size_t c = 0; c < cell_count; c++) g->first[c + 1] += g->first[c];
-  std::vector<uint32_t> fill(g->first.begin(), g->first.end() - 1);
-  g->edge.assign(g->first[cell_count], 0);
-  for (uint32_t k = 0; k < edges.size(); k++) {
-    if (edges[k].arc >= 0) continue;
+  for (size_t c = 0; c < cell_count; c++) (*first)[c + 1] += (*first)[c];
+  std::vector<uint32_t> fill(first->begin(), first->end() - 1);
+  list->assign((*first)[cell_count], 0);
+  for (uint32_t k = 0; k < count; k++) {
+    if (!cells_of(k, cells)) continue;
+    for (int r = cells[1]; r <= cells[3]; r++)
+      for (int c = cells[0]; c <= cells[2]; c++) (*list)[fill[size_t(r) * cols + c]++] = k;
+  }
+}
+
+static void fill_grid(const std::vector<Edge>& edges, EdgeIndex* g) {
+  auto cells_of = [&](uint32_t k, int cells[4]) {
+    if (edges[k].arc >= 0) return false;
     widened_cells(*g, edges[k], cells);
-    for (int r = cells[1]; r <= cells[3]; r++)
-      for (int c = cells[0]; c <= cells[2]; c++) g->edge[fill[size_t(r) * g->cols + c]++] = k;
-  }
+    return true;
+  };
+  fill_cells(g->cols, g->rows, static_cast<uint32_t>(edges.size()), cells_of, &g->first, &g->edge);
 }
 
 // About one cell a side for each edge's worth of the outline.
@@ -211,24 +224,12 @@ static void arc_cells(const EdgeIndex& g, const ArcEdge& a, int cells[4]) {
   cells[3] = cell_of(a.lookup[3], g.arc_y0, g.arc_per_h, g.arc_rows);
 }
 
-// Counts each cell's arcs first, then fills the cells in arc order.
 static void fill_arc_grid(const std::vector<ArcEdge>& arcs, EdgeIndex* g) {
-  size_t cell_count = size_t(g->arc_cols) * size_t(g->arc_rows);
-  g->arc_first.assign(cell_count + 1, 0);
-  int cells[4];
-  for (const ArcEdge& a : arcs) {
-    arc_cells(*g, a, cells);
-    for (int r = cells[1]; r <= cells[3]; r++)
-      for (int c = cells[0]; c <= cells[2]; c++) g->arc_first[size_t(r) * g->arc_cols + c + 1]++;
-  }
-  for (size_t c = 0; c < cell_count; c++) g->arc_first[c + 1] += g->arc_first[c];
-  std::vector<uint32_t> fill(g->arc_first.begin(), g->arc_first.end() - 1);
-  g->arc.assign(g->arc_first[cell_count], 0);
-  for (uint32_t k = 0; k < arcs.size(); k++) {
+  auto cells_of = [&](uint32_t k, int cells[4]) {
     arc_cells(*g, arcs[k], cells);
-    for (int r = cells[1]; r <= cells[3]; r++)
-      for (int c = cells[0]; c <= cells[2]; c++) g->arc[fill[size_t(r) * g->arc_cols + c]++] = k;
-  }
+    return true;
+  };
+  fill_cells(g->arc_cols, g->arc_rows, static_cast<uint32_t>(arcs.size()), cells_of, &g->arc_first, &g->arc);
 }
 
 static void place_arc_grid(Region* r) {
