@@ -3,6 +3,7 @@
 // judged whole by the disc that holds them.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,22 @@ struct DeepRun {
 // the two parts of the cut, inside and outside; the places along an edge
 // where the region's corners fall.
 struct ArcFills;
+
+// A run of the region's edges, found once at set-up (find_outline_runs):
+// edges first up to last of one ring, each plain (it meets no edge but its
+// ring neighbours, and none comes within twice the tolerance of it), that
+// the straight segment from the first edge's start to the last edge's end,
+// as written, can stand for: every corner passed lies within the tolerance
+// of it. box: the written corners' box, drawing units. A solid that holds a
+// run of more than one edge deep inside takes that segment for the run.
+struct OutlineRun {
+  uint32_t first, last;
+  double box[4];
+};
+
+// An entry of FillCut::near that stands for a whole run (OutlineRun index
+// in the low bits) rather than one edge.
+constexpr uint32_t kRunEntry = 1u << 31;
 struct FillCut {
   bool sized;             // size_fill_cut has run
   clip::Workspace work;   // the cuts' tables
@@ -43,10 +60,22 @@ struct FillCut {
   double written_shift;               // drawing units: the most writing moved a corner, in x or in y
   std::vector<uint8_t> may_meet;      // region edge k, as written
   std::vector<uint8_t> clear;         // region edge k: no edge but its ring neighbours comes within twice the tolerance
-  std::vector<uint32_t> near, ray;    // edges gathered near the solid, and along a ray; room for every edge
+  std::vector<uint32_t> near, ray;    // edges gathered near the solid (kRunEntry | run for a run), and along a ray; room for every edge
   int near_count;
-  std::vector<uint32_t> mark;         // mark[k] == mark_count: edge k is one of the solid's near edges
+  std::vector<uint32_t> mark;         // mark[k] == mark_count: edge k is one of the solid's near edges (or in one of its runs)
   uint32_t mark_count;
+  std::vector<OutlineRun> runs;       // the outline's runs, in edge order (size_fill_cut)
+  std::vector<uint32_t> run_of;       // edge k lies in run run_of[k] (size_fill_cut)
+  std::vector<uint32_t> run_mark;     // run_mark[j] == run_mark_count: run j holds one of the edges gathered
+  uint32_t run_mark_count;
+  std::vector<uint32_t> near_runs;    // those runs, in edge order; room for every run
+  // The runs listed in the cells of the region's edge grid that their edges
+  // are listed in: cell c holds run_list[run_first[c]] up to
+  // run_list[run_first[c + 1]], in edge order; edge k's cells are columns
+  // edge_cells[k][0] to [2], rows [1] to [3] (size_fill_cut; empty when the
+  // region has no grid).
+  std::vector<uint32_t> run_first, run_list;
+  std::vector<std::array<uint16_t, 4>> edge_cells;
   clip::Outline local;                // the near edges as written, in edge order
   DeepRun run;                        // take_local_outline's run of edges deep inside the solid
   clip::Snapped snapped;

@@ -85,6 +85,211 @@ static void mark_meeting_edges(const Region& r, FillCut* f, EdgeMarks* marks) {
   }
 }
 
+// The solid turns one way at every corner (or goes straight).
+static bool is_convex(const clip::Point* s, int n) {
+  int left = 0, right = 0;
+  for (int i = 0; i < n; i++) {
+    int turn = clip::orient(s[i], s[(i + 1) % n], s[(i + 2) % n]);
+    left += turn > 0, right += turn < 0;
+  }
+  return left == 0 || right == 0;
+}
+
+// Whether a corner lies deep inside the convex solid: further than twice
+// the tolerance inside each edge's line, so that no snapping moves it and
+// no edge of the solid comes near it. reach[i] is twice the tolerance times
+// the length of edge i, (dx[i], dy[i]) the edge from its start, turn the
+// solid's turn (+1 counter-clockwise).
+struct Deep {
+  const clip::Point* s;
+  int n;
+  bool convex;
+  double turn;
+  double reach[clip::kMostSolidCorners];
+  double dx[clip::kMostSolidCorners], dy[clip::kMostSolidCorners];
+  double tolerance;
+};
+
+static Deep deep_of(const clip::Point* s, int n, double tolerance) {
+  Deep d = {s, n, is_convex(s, n), clip::signed_area(s, n) > 0 ? 1.0 : -1.0, {}, {}, {}, tolerance};
+  for (int i = 0; i < n; i++) {
+    double dx = s[(i + 1) % n].x - s[i].x, dy = s[(i + 1) % n].y - s[i].y;
+    d.reach[i] = 2 * tolerance * std::sqrt(dx * dx + dy * dy);
+    d.dx[i] = dx, d.dy[i] = dy;
+  }
+  return d;
+}
+
+static bool is_deep_inside(const Deep& d, clip::Point c) {
+  for (int i = 0; i < d.n; i++) {
+    clip::Point a = d.s[i];
+    if (!(d.turn * (d.dx[i] * (c.y - a.y) - d.dy[i] * (c.x - a.x)) > d.reach[i])) return false;
+  }
+  return true;
+}
+
+// The box (min x, min y, max x, max y) lies deep inside the convex solid:
+// its four corners do, and so does all of it, the points deep inside a
+// convex solid making a convex set.
+static bool is_box_deep_inside(const Deep& d, const double box[4]) {
+  return is_deep_inside(d, {box[0], box[1]}) && is_deep_inside(d, {box[2], box[1]}) &&
+         is_deep_inside(d, {box[2], box[3]}) && is_deep_inside(d, {box[0], box[3]});
+}
+
+static bool same_place(clip::Point a, clip::Point b) { return a.x == b.x && a.y == b.y; }
+
+// The directions from p whose segments pass within the tolerance of c:
+// those between the tangents from p to the circle of that radius about c,
+// narrowed into the run's; false when none are left. A corner within the
+// tolerance of p sets no bound, any segment from p passing near it.
+static bool narrow_directions(DeepRun* run, clip::Point p, clip::Point c, double tolerance) {
+  double vx = c.x - p.x, vy = c.y - p.y, d2 = vx * vx + vy * vy, t = tolerance;
+  run->far2 = std::max(run->far2, d2);
+  if (!(d2 > t * t)) return true;
+  double k = std::sqrt(d2 - t * t);
+  clip::Point right = {k * vx + t * vy, k * vy - t * vx}, left = {k * vx - t * vy, k * vy + t * vx};
+  auto cross = [](clip::Point u, clip::Point v) { return u.x * v.y - u.y * v.x; };
+  if (!run->bounded) {
+    run->bounded = true, run->right = right, run->left = left;
+  } else {
+    if (cross(run->right, right) > 0) run->right = right;
+    if (cross(run->left, left) < 0) run->left = left;
+  }
+  return cross(run->right, run->left) >= 0;
+}
+
+// Whether the run from p, now ending at a, can take in the next edge, from
+// a to b: a and the corners passed before it within the tolerance of the
+// run's new segment from p to b (its direction strictly within the run's,
+// and b no nearer p than any of them, so that each lies beside the segment,
+// not beyond it), the segment not folding back onto the edge before the
+// run (from *before to p; none when before is null), and b deep inside the
+// solid when deep is given. Narrows the run's directions by a.
+static bool may_extend(DeepRun* run, clip::Point p, clip::Point a, const clip::Point* before, clip::Point b,
+                       double tolerance, const Deep* deep) {
+  DeepRun narrowed = *run;
+  if (!narrow_directions(&narrowed, p, a, tolerance)) return false;
+  double ux = b.x - p.x, uy = b.y - p.y;
+  if (!(ux * ux + uy * uy >= narrowed.far2)) return false;
+  if (narrowed.bounded && !(narrowed.right.x * uy - narrowed.right.y * ux > 0 &&
+                            ux * narrowed.left.y - uy * narrowed.left.x > 0)) {
+    return false;
+  }
+  if (before && clip::folds_back(*before, p, b)) return false;
+  if (deep && !is_deep_inside(*deep, b)) return false;
+  *run = narrowed;
+  return true;
+}
+
+// Whether the run that the last local edge stands for can take in the
+// region's next edge, to b, keeping deep inside the convex solid, which
+// holds its start deep inside too (and so all of it, between two points
+// deep inside), and not folding back onto the local edge before it.
+static bool may_run_on(DeepRun* run, const clip::Outline& o, const Deep& deep, clip::Point b) {
+  int j = o.count - 1;
+  bool after_edge = j > 0 && same_place(o.to[j - 1], o.from[j]);
+  return may_extend(run, o.from[j], o.to[j], after_edge ? &o.from[j - 1] : nullptr, b, deep.tolerance, &deep);
+}
+
+// Region edge k as written meets no edge but its ring neighbours, and none
+// comes within twice the tolerance of it.
+static bool is_plain(const FillCut& f, uint32_t k) { return !f.may_meet[k] && f.clear[k]; }
+
+// The outline's runs, along each ring from its first edge: a run starts at
+// an edge and, where that is plain, takes in the plain edges after it while
+// the segment from its start to the next end can stand for them
+// (may_extend), folding back neither onto the edge before the run nor onto
+// the run before it; an edge of no length as written goes with the run it
+// lies in. A ring's last edge is never taken in, so that no ring becomes a
+// segment. Where writing may move corners by more than a quarter of the
+// tolerance, every edge is a run of its own (the deep test on the written
+// corners must then keep clear of the corners as drawn).
+static void find_outline_runs(const Region& r, FillCut* f) {
+  f->runs.clear();
+  f->run_of.assign(r.edges.size(), 0);
+  bool joins = f->written_shift < r.tolerance / 4;
+  auto end_of = [&](uint32_t k) { return f->written[r.edges[k].end_corner]; };
+  for (size_t ring = 0; ring + 1 < r.ring_first.size(); ring++) {
+    uint32_t head = r.ring_first[ring], tail = r.ring_first[ring + 1];
+    clip::Point run_before = {0, 0};
+    for (uint32_t k = head; k < tail;) {
+      OutlineRun run = {k, k, {}};
+      clip::Point p = f->written[k], a = end_of(k);
+      if (joins && is_plain(*f, k) && !same_place(p, a)) {
+        DeepRun state = {};
+        clip::Point edge_before = f->written[k > head ? k - 1 : tail - 1];
+        for (uint32_t j = k + 1; j + 1 < tail && is_plain(*f, j); j++) {
+          clip::Point b = end_of(j);
+          if (same_place(a, b)) continue;
+          if (clip::folds_back(edge_before, p, b)) break;
+          if (!may_extend(&state, p, a, k > head ? &run_before : nullptr, b, r.tolerance, nullptr)) break;
+          a = b, run.last = j;
+        }
+      }
+      run.box[0] = run.box[2] = a.x, run.box[1] = run.box[3] = a.y;
+      for (uint32_t e = run.first; e <= run.last; e++) {
+        clip::Point c = f->written[e];
+        run.box[0] = std::min(run.box[0], c.x), run.box[2] = std::max(run.box[2], c.x);
+        run.box[1] = std::min(run.box[1], c.y), run.box[3] = std::max(run.box[3], c.y);
+        f->run_of[e] = static_cast<uint32_t>(f->runs.size());
+      }
+      f->runs.push_back(run);
+      run_before = p;
+      k = run.last + 1;
+    }
+  }
+  f->run_mark.assign(f->runs.size(), 0), f->run_mark_count = 0;
+  f->near_runs.assign(f->runs.size(), 0);
+}
+
+// The cells of the region's edge grid that list edge k (none for an arc
+// edge, which the grid leaves out), as min column, min row, max column,
+// max row.
+static bool edge_cells(const Region& r, uint32_t k, int cells[4]) {
+  const EdgeIndex& g = r.index;
+  const Edge& e = r.edges[k];
+  if (e.arc >= 0) return false;
+  const double* reach = e.reach[kCollect];
+  cells[0] = cell_of(reach[0], g.x0, g.per_w, g.cols), cells[1] = cell_of(reach[1], g.y0, g.per_h, g.rows);
+  cells[2] = cell_of(reach[2], g.x0, g.per_w, g.cols), cells[3] = cell_of(reach[3], g.y0, g.per_h, g.rows);
+  return true;
+}
+
+// Each run listed in the cells that list its edges: the edges' lists, each
+// edge put as its run and a run that repeats in a cell put once. An arc
+// edge, which the grid leaves out, keeps cells no box covers.
+static void place_run_grid(const Region& r, FillCut* f) {
+  const EdgeIndex& g = r.index;
+  f->run_first.clear(), f->run_list.clear();
+  if (g.cols == 0) return;
+  static_assert(kGridMaxSide <= 65535, "edge_cells holds a column in 16 bits");
+  uint32_t count = static_cast<uint32_t>(r.edges.size());
+  f->edge_cells.assign(count, {1, 1, 0, 0});
+  for (uint32_t k = 0; k < count; k++) {
+    int c[4];
+    if (!edge_cells(r, k, c)) continue;
+    for (int i = 0; i < 4; i++) f->edge_cells[k][i] = static_cast<uint16_t>(c[i]);
+  }
+  auto cells_of = [&](uint32_t k, int cells[4]) {
+    if (r.edges[k].arc >= 0) return false;
+    for (int i = 0; i < 4; i++) cells[i] = f->edge_cells[k][i];
+    return true;
+  };
+  fill_cells(g.cols, g.rows, count, cells_of, &f->run_first, &f->run_list);
+  size_t cell_count = size_t(g.cols) * size_t(g.rows);
+  uint32_t out = 0;
+  for (size_t c = 0; c < cell_count; c++) {
+    uint32_t begin = f->run_first[c], end = f->run_first[c + 1];
+    f->run_first[c] = out;
+    for (uint32_t i = begin; i < end; i++) {
+      uint32_t j = f->run_of[f->run_list[i]];
+      if (out == f->run_first[c] || f->run_list[out - 1] != j) f->run_list[out++] = j;
+    }
+  }
+  f->run_first[cell_count] = out;
+  f->run_list.resize(out);
+}
+
 void size_fill_cut(FillCut* f, const Region& r, EdgeMarks* marks) {
   f->sized = true;
   size_t count = r.corner.size();
@@ -98,7 +303,11 @@ void size_fill_cut(FillCut* f, const Region& r, EdgeMarks* marks) {
   f->near.assign(r.edges.size(), 0), f->ray.assign(r.edges.size(), 0);
   f->mark.assign(r.edges.size(), 0), f->mark_count = 0;
   f->near_count = 0;
+  size_t edges = r.edges.size();
+  f->local.from.resize(edges), f->local.to.resize(edges), f->local.may_meet.resize(edges);
   mark_meeting_edges(r, f, marks);
+  find_outline_runs(r, f);
+  place_run_grid(r, f);
 }
 
 static void box_of(const clip::Point* s, int n, double w, double box[4]) {
@@ -151,38 +360,88 @@ static bool is_beyond_hull(const HullEdge* hull, int h, clip::Point a, clip::Poi
   return false;
 }
 
-// The near edges marked as the solid's and put in edge order: read off the
-// marks between the least and the greatest where they lie close together
-// (a fill's near edges are mostly runs of its rings), else sorted.
-static void mark_in_order(FillCut* f) {
-  if (++f->mark_count == 0) std::fill(f->mark.begin(), f->mark.end(), 0u), f->mark_count = 1;
-  uint32_t* near = f->near.data();
-  int n = f->near_count;
-  if (n == 0) return;
-  uint32_t low = near[0], high = near[0];
-  for (int i = 0; i < n; i++) {
-    f->mark[near[i]] = f->mark_count;
-    low = std::min(low, near[i]), high = std::max(high, near[i]);
+// The cells of the region's edge grid that the box (min x, min y, max x,
+// max y) covers, as edge_cells gives them.
+static void box_cells(const Region& r, const double box[4], int cells[4]) {
+  const EdgeIndex& g = r.index;
+  cells[0] = cell_of(box[0], g.x0, g.per_w, g.cols), cells[1] = cell_of(box[1], g.y0, g.per_h, g.rows);
+  cells[2] = cell_of(box[2], g.x0, g.per_w, g.cols), cells[3] = cell_of(box[3], g.y0, g.per_h, g.rows);
+}
+
+// Whether the edge grid lists edge k in one of the cells (the edges that
+// gather_edges_near names for a box of those cells); every edge when the
+// region has no grid.
+static bool is_listed_in(const Region& r, const FillCut& f, uint32_t k, const int cells[4]) {
+  if (r.index.cols == 0) return true;
+  const std::array<uint16_t, 4>& c = f.edge_cells[k];
+  return c[0] <= cells[2] && c[2] >= cells[0] && c[1] <= cells[3] && c[3] >= cells[1];
+}
+
+// Whether the box (min x, min y, max x, max y) lies wholly beyond one edge
+// of the hull by twice its reach, so that every segment in it does by its
+// reach, however the rounding of that test falls.
+static bool is_box_beyond_hull(const HullEdge* hull, int h, const double box[4]) {
+  for (int i = 0; i < h; i++) {
+    const HullEdge& e = hull[i];
+    auto beyond = [&](double x, double y) { return e.dx * (y - e.c.y) - e.dy * (x - e.c.x) < -2 * e.reach; };
+    if (beyond(box[0], box[1]) && beyond(box[2], box[1]) && beyond(box[2], box[3]) && beyond(box[0], box[3])) {
+      return true;
+    }
   }
-  if (high - low > 8 * static_cast<uint32_t>(n)) {
-    std::sort(near, near + n);
-    return;
+  return false;
+}
+
+// The runs listed in the cells (every run when the region has no grid),
+// each once, in edge order: read off the marks between the least and the
+// greatest where they lie close together (a fill's near edges are mostly
+// runs of its rings), else sorted. Returns how many.
+static int gather_near_runs(const Region& r, const int cells[4], FillCut* f) {
+  uint32_t* runs = f->near_runs.data();
+  uint32_t count = static_cast<uint32_t>(f->runs.size());
+  if (r.index.cols == 0) {
+    for (uint32_t j = 0; j < count; j++) runs[j] = j;
+    return static_cast<int>(count);
+  }
+  if (++f->run_mark_count == 0) std::fill(f->run_mark.begin(), f->run_mark.end(), 0u), f->run_mark_count = 1;
+  uint32_t stamp = f->run_mark_count, low = UINT32_MAX, high = 0;
+  int m = 0;
+  for (int row = cells[1]; row <= cells[3]; row++) {
+    for (int c = cells[0]; c <= cells[2]; c++) {
+      size_t cell = size_t(row) * r.index.cols + c;
+      for (uint32_t i = f->run_first[cell]; i < f->run_first[cell + 1]; i++) {
+        uint32_t j = f->run_list[i];
+        if (f->run_mark[j] == stamp) continue;
+        f->run_mark[j] = stamp, runs[m++] = j;
+        low = std::min(low, j), high = std::max(high, j);
+      }
+    }
+  }
+  if (m == 0) return 0;
+  if (high - low > 8 * static_cast<uint32_t>(m)) {
+    std::sort(runs, runs + m);
+    return m;
   }
   int k = 0;
-  for (uint32_t e = low; e <= high; e++) {
-    if (f->mark[e] == f->mark_count) near[k++] = e;
+  for (uint32_t j = low; j <= high; j++) {
+    if (f->run_mark[j] == stamp) runs[k++] = j;
   }
-  assert(k == n);
+  assert(k == m);
+  return m;
 }
 
 // The region's edges within w (drawing units) of the solid s[0..n-1], in
 // edge order, marked as the solid's: every edge that comes within w of its
 // convex hull as written (its box, and no edge of the hull, keep it out),
-// and a few more.
-static void gather_near_edges(const Region& r, const clip::Point* s, int n, double w, FillCut* f, EdgeMarks* marks) {
+// and a few more. They are found by runs: with take_runs, a run of several
+// edges that the convex solid holds deep inside is one entry, kRunEntry |
+// its index, its edges all marked (they are near, but only as the segment
+// that stands for them); the edges of other runs are asked one by one.
+static void gather_near_edges(const Region& r, const clip::Point* s, int n, double w, bool take_runs, FillCut* f) {
   double box[4];
   box_of(s, n, w + f->written_shift, box);
-  int count = gather_edges_near(r, box, marks, f->near.data());
+  int cells[4];
+  box_cells(r, box, cells);
+  int m = gather_near_runs(r, cells, f);
   clip::Point hull[2 * clip::kMostSolidCorners];
   int h = hull_of(s, n, hull);
   double reach = 0;
@@ -193,101 +452,95 @@ static void gather_near_edges(const Region& r, const clip::Point* s, int n, doub
     double dx = hull[(i + 1) % h].x - hull[i].x, dy = hull[(i + 1) % h].y - hull[i].y;
     edges[i] = {hull[i], dx, dy, margin * std::sqrt(dx * dx + dy * dy)};
   }
+  if (++f->mark_count == 0) std::fill(f->mark.begin(), f->mark.end(), 0u), f->mark_count = 1;
+  Deep deep;
+  bool deep_ready = false;   // deep worked out, at the first run of several edges
+  uint32_t* near = f->near.data();
   f->near_count = 0;
-  for (int i = 0; i < count; i++) {
-    uint32_t k = f->near[i];
-    if (h < 3 || !is_beyond_hull(edges, h, f->written[k], f->written[r.edges[k].end_corner])) {
-      f->near[f->near_count++] = k;
+  for (int i = 0; i < m; i++) {
+    uint32_t j = f->near_runs[i];
+    const OutlineRun& run = f->runs[j];
+    bool several = take_runs && h >= 3 && run.last > run.first;
+    if (several && !deep_ready) deep = deep_of(s, n, r.tolerance), deep_ready = true;
+    if (several && deep.convex && is_box_deep_inside(deep, run.box)) {
+      for (uint32_t e = run.first; e <= run.last; e++) f->mark[e] = f->mark_count;
+      near[f->near_count++] = kRunEntry | j;
+      continue;
+    }
+    if (h >= 3 && is_box_beyond_hull(edges, h, run.box)) continue;
+    for (uint32_t e = run.first; e <= run.last; e++) {
+      if (!is_listed_in(r, *f, e, cells)) continue;
+      if (h < 3 || !is_beyond_hull(edges, h, f->written[e], f->written[r.edges[e].end_corner])) {
+        f->mark[e] = f->mark_count;
+        near[f->near_count++] = e;
+      }
     }
   }
-  mark_in_order(f);
 }
 
-// The solid turns one way at every corner (or goes straight).
-static bool is_convex(const clip::Point* s, int n) {
-  int left = 0, right = 0;
-  for (int i = 0; i < n; i++) {
-    int turn = clip::orient(s[i], s[(i + 1) % n], s[(i + 2) % n]);
-    left += turn > 0, right += turn < 0;
-  }
-  return left == 0 || right == 0;
-}
-
-// Whether a corner lies deep inside the convex solid: further than twice
-// the tolerance inside each edge's line, so that no snapping moves it and
-// no edge of the solid comes near it. reach[i] is twice the tolerance times
-// the length of edge i, (dx[i], dy[i]) the edge from its start, turn the
-// solid's turn (+1 counter-clockwise).
-struct Deep {
-  const clip::Point* s;
-  int n;
-  bool convex;
-  double turn;
-  double reach[clip::kMostSolidCorners];
-  double dx[clip::kMostSolidCorners], dy[clip::kMostSolidCorners];
-  double tolerance;
+// take_local_outline's work along the near edges: the outline it makes,
+// the run its last edge stands for, the solid's deep test, whether corners
+// deep inside go, and the chain of edges running on from one to the next
+// that the last edge ends (its first local edge and where it starts).
+struct LocalWork {
+  clip::Outline* o;
+  DeepRun* run;
+  const Deep* deep;
+  bool drop_inner;
+  int chain_first;
+  clip::Point chain_start;
 };
 
-static Deep deep_of(const clip::Point* s, int n, double tolerance) {
-  Deep d = {s, n, is_convex(s, n), clip::signed_area(s, n) > 0 ? 1.0 : -1.0, {}, {}, {}, tolerance};
-  for (int i = 0; i < n; i++) {
-    double dx = s[(i + 1) % n].x - s[i].x, dy = s[(i + 1) % n].y - s[i].y;
-    d.reach[i] = 2 * tolerance * std::sqrt(dx * dx + dy * dy);
-    d.dx[i] = dx, d.dy[i] = dy;
+// Takes region edge k into the local outline (see take_local_outline);
+// false when dropping corners would leave a ring of two edges.
+static bool take_local_edge(const Region& r, const FillCut& f, LocalWork* w, uint32_t k) {
+  clip::Outline& o = *w->o;
+  DeepRun& run = *w->run;
+  clip::Point a = f.written[k], b = f.written[r.edges[k].end_corner];
+  if (same_place(a, b)) return true;
+  bool runs_on = o.count > 0 && same_place(o.to[o.count - 1], a);
+  if (!runs_on) w->chain_first = o.count, w->chain_start = a;
+  bool plain = w->drop_inner && is_plain(f, k);
+  // No edge back to the chain's start is taken in; a ring wholly inside
+  // the solid whose corners all went but two (thinner than the tolerance)
+  // is no ring, and the outline is taken as it is instead.
+  bool closes = same_place(b, w->chain_start);
+  if (w->drop_inner && closes && o.count - 1 == w->chain_first && o.may_meet[w->chain_first] & clip::kEndsStay) {
+    return false;
   }
-  return d;
-}
-
-static bool is_deep_inside(const Deep& d, clip::Point c) {
-  for (int i = 0; i < d.n; i++) {
-    clip::Point a = d.s[i];
-    if (!(d.turn * (d.dx[i] * (c.y - a.y) - d.dy[i] * (c.x - a.x)) > d.reach[i])) return false;
+  if (plain && runs_on && run.open && !closes && may_run_on(&run, o, *w->deep, b)) {
+    run.count++;
+    o.to[o.count - 1] = b, o.may_meet[o.count - 1] = clip::kEndsStay;
+    return true;
   }
+  if (runs_on && run.count > 0 && clip::folds_back(o.from[o.count - 1], a, b)) o.may_meet[o.count - 1] |= clip::kMayMeet;
+  bool starts_deep = runs_on ? run.end_deep : plain && is_deep_inside(*w->deep, a);
+  o.from[o.count] = a, o.to[o.count] = b, o.may_meet[o.count++] = f.may_meet[k];
+  run.end_deep = w->drop_inner && is_deep_inside(*w->deep, b);
+  run.open = plain && starts_deep && run.end_deep;
+  run.count = 0, run.bounded = false, run.far2 = 0;
   return true;
 }
 
-// The directions from p whose segments pass within the tolerance of c:
-// those between the tangents from p to the circle of that radius about c,
-// narrowed into the run's; false when none are left. A corner within the
-// tolerance of p sets no bound, any segment from p passing near it.
-static bool narrow_directions(DeepRun* run, clip::Point p, clip::Point c, double tolerance) {
-  double vx = c.x - p.x, vy = c.y - p.y, d2 = vx * vx + vy * vy, t = tolerance;
-  run->far2 = std::max(run->far2, d2);
-  if (!(d2 > t * t)) return true;
-  double k = std::sqrt(d2 - t * t);
-  clip::Point right = {k * vx + t * vy, k * vy - t * vx}, left = {k * vx - t * vy, k * vy + t * vx};
-  auto cross = [](clip::Point u, clip::Point v) { return u.x * v.y - u.y * v.x; };
-  if (!run->bounded) {
-    run->bounded = true, run->right = right, run->left = left;
-  } else {
-    if (cross(run->right, right) > 0) run->right = right;
-    if (cross(run->left, left) < 0) run->left = left;
+// Takes the segment that stands for a run deep inside the solid into the
+// local outline as one edge whose ends stay; false when it would close its
+// chain or fold back onto the local edge before it (its edges are then
+// taken one by one).
+static bool take_run_segment(const Region& r, const FillCut& f, LocalWork* w, const OutlineRun& span) {
+  clip::Outline& o = *w->o;
+  DeepRun& run = *w->run;
+  clip::Point a = f.written[span.first], b = f.written[r.edges[span.last].end_corner];
+  clip::Point first_end = f.written[r.edges[span.first].end_corner];
+  bool runs_on = o.count > 0 && same_place(o.to[o.count - 1], a);
+  clip::Point chain_start = runs_on ? w->chain_start : a;
+  if (same_place(b, chain_start) || (runs_on && clip::folds_back(o.from[o.count - 1], a, b))) return false;
+  if (!runs_on) w->chain_first = o.count, w->chain_start = a;
+  if (runs_on && run.count > 0 && clip::folds_back(o.from[o.count - 1], a, first_end)) {
+    o.may_meet[o.count - 1] |= clip::kMayMeet;
   }
-  return cross(run->right, run->left) >= 0;
-}
-
-// Whether the run can take in the region's next edge, from a to b: b deep
-// inside the solid, a and the corners passed before it within the
-// tolerance of the run's new edge from p to b (its direction strictly
-// within the run's, and b no nearer p than any of them, so that each lies
-// beside the segment, not beyond it), which keeps deep inside the convex
-// solid, between two points deep inside, and does not fold back onto the
-// edge before it. Narrows the run's directions by a.
-static bool may_run_on(DeepRun* run, const clip::Outline& o, const Deep& deep, clip::Point b) {
-  int j = o.count - 1;
-  clip::Point p = o.from[j], a = o.to[j];
-  DeepRun narrowed = *run;
-  if (!narrow_directions(&narrowed, p, a, deep.tolerance)) return false;
-  double ux = b.x - p.x, uy = b.y - p.y;
-  if (!(ux * ux + uy * uy >= narrowed.far2)) return false;
-  if (narrowed.bounded && !(narrowed.right.x * uy - narrowed.right.y * ux > 0 &&
-                            ux * narrowed.left.y - uy * narrowed.left.x > 0)) {
-    return false;
-  }
-  bool after_edge = j > 0 && o.to[j - 1].x == p.x && o.to[j - 1].y == p.y;
-  if (after_edge && clip::folds_back(o.from[j - 1], p, b)) return false;
-  if (!is_deep_inside(deep, b)) return false;
-  *run = narrowed;
+  o.from[o.count] = a, o.to[o.count] = b, o.may_meet[o.count++] = clip::kEndsStay;
+  run.end_deep = true, run.open = false;
+  run.count = static_cast<int>(span.last - span.first), run.bounded = false, run.far2 = 0;
   return true;
 }
 
@@ -297,49 +550,31 @@ static bool may_run_on(DeepRun* run, const clip::Outline& o, const Deep& deep, c
 // it and the corners gone before it lie within the tolerance of the
 // straight segment that replaces them, as a straight corner goes from the
 // part's loops after the cut: a long outline of short edges through a large
-// fill then costs the cut what the part's corners need. Only in a convex
-// solid (in a concave one the new edge could pass within the tolerance of
-// its reflex corner, which snapping would then lead into it), and only
-// edges clear of all but their neighbours by twice the tolerance go so: the
-// edge that replaces them lies within the tolerance of them, and so meets
-// no other edge either, but perhaps the one after it (the cut then asks).
-// False when dropping corners would leave a ring of two edges.
+// fill then costs the cut what the part's corners need. A run of the
+// outline found at set-up that lies deep inside goes as its segment at
+// once; elsewhere the corners go one by one along the near edges. Only in
+// a convex solid (in a concave one the new edge could pass within the
+// tolerance of its reflex corner, which snapping would then lead into it),
+// and only edges clear of all but their neighbours by twice the tolerance
+// go so: the edge that replaces them lies within the tolerance of them,
+// and so meets no other edge either, but perhaps the one after it (the cut
+// then asks). False when dropping corners would leave a ring of two edges.
 static bool take_local_outline(const Region& r, const clip::Point* s, int ns, bool drop_inner, FillCut* f) {
-  clip::Outline& o = f->local;
-  size_t n = static_cast<size_t>(f->near_count);
-  if (o.from.size() < n) o.from.resize(n), o.to.resize(n), o.may_meet.resize(n);
-  o.count = 0;
-  DeepRun& run = f->run;
-  run.open = run.end_deep = false;
+  f->local.count = 0;
+  f->run.open = f->run.end_deep = false;
   Deep deep = deep_of(s, ns, r.tolerance);
-  drop_inner = drop_inner && deep.convex;
-  int chain_first = 0;            // the chain of edges running on from one to the next: its first edge
-  clip::Point chain_start = {0, 0};   // and where it starts
+  LocalWork w = {&f->local, &f->run, &deep, drop_inner && deep.convex, 0, {0, 0}};
   for (int i = 0; i < f->near_count; i++) {
     uint32_t k = f->near[i];
-    clip::Point a = f->written[k], b = f->written[r.edges[k].end_corner];
-    if (a.x == b.x && a.y == b.y) continue;
-    bool runs_on = o.count > 0 && o.to[o.count - 1].x == a.x && o.to[o.count - 1].y == a.y;
-    if (!runs_on) chain_first = o.count, chain_start = a;
-    bool plain = drop_inner && !f->may_meet[k] && f->clear[k];
-    // No edge back to the chain's start is taken in; a ring wholly inside
-    // the solid whose corners all went but two (thinner than the tolerance)
-    // is no ring, and the outline is taken as it is instead.
-    bool closes = b.x == chain_start.x && b.y == chain_start.y;
-    if (drop_inner && closes && o.count - 1 == chain_first && f->local.may_meet[chain_first] & clip::kEndsStay) {
-      return false;
-    }
-    if (plain && runs_on && run.open && !closes && may_run_on(&run, o, deep, b)) {
-      run.count++;
-      o.to[o.count - 1] = b, o.may_meet[o.count - 1] = clip::kEndsStay;
+    if (!(k & kRunEntry)) {
+      if (!take_local_edge(r, *f, &w, k)) return false;
       continue;
     }
-    if (runs_on && run.count > 0 && clip::folds_back(o.from[o.count - 1], a, b)) o.may_meet[o.count - 1] |= clip::kMayMeet;
-    bool starts_deep = runs_on ? run.end_deep : plain && is_deep_inside(deep, a);
-    o.from[o.count] = a, o.to[o.count] = b, o.may_meet[o.count++] = f->may_meet[k];
-    run.end_deep = drop_inner && is_deep_inside(deep, b);
-    run.open = plain && starts_deep && run.end_deep;
-    run.count = 0, run.bounded = false, run.far2 = 0;
+    const OutlineRun& span = f->runs[k & ~kRunEntry];
+    if (w.drop_inner && take_run_segment(r, *f, &w, span)) continue;
+    for (uint32_t e = span.first; e <= span.last; e++) {
+      if (!take_local_edge(r, *f, &w, e)) return false;
+    }
   }
   return true;
 }
@@ -371,6 +606,7 @@ static double distance2_to_edge(clip::Point q, const Edge& e) {
 static bool is_thin_along_edge(const Region& r, const clip::Point* s, int n, const FillCut& f) {
   double t2 = r.tolerance * r.tolerance;
   for (int i = 0; i < f.near_count; i++) {
+    if (f.near[i] & kRunEntry) continue;   // deep inside: further than twice the tolerance from every corner
     const Edge& e = r.edges[f.near[i]];
     int near = 0;
     while (near < n && distance2_to_edge(s[near], e) < t2) near++;
@@ -382,6 +618,7 @@ static bool is_thin_along_edge(const Region& r, const clip::Point* s, int n, con
 static bool are_near_one_edge(const Region& r, clip::Point p, clip::Point q, const FillCut& f) {
   double t2 = r.tolerance * r.tolerance;
   for (int i = 0; i < f.near_count; i++) {
+    if (f.near[i] & kRunEntry) continue;
     const Edge& e = r.edges[f.near[i]];
     if (distance2_to_edge(p, e) < t2 && distance2_to_edge(q, e) < t2) return true;
   }
@@ -398,6 +635,7 @@ static bool runs_along_outline(const Region& r, clip::Point u, clip::Point v, Fi
   int m = 0;
   cuts[m++] = 0, cuts[m++] = 1;
   for (int i = 0; i < f->near_count; i++) {
+    if (f->near[i] & kRunEntry) continue;
     const Edge& e = r.edges[f->near[i]];
     for (clip::Point c : {clip::Point{e.xa, e.ya}, clip::Point{e.xb, e.yb}}) {
       double t;
@@ -445,7 +683,7 @@ static bool holds_a_ring(const Region& r, const clip::Point* s, int n) {
 // bow tie may hold the whole polygon); else on the side of its first corner
 // by the even-odd rule over every ring.
 static int judge_whole(const Region& r, const clip::Point* s, int n, FillCut* f, EdgeMarks* marks) {
-  gather_near_edges(r, s, n, 0, f, marks);
+  gather_near_edges(r, s, n, 0, false, f);
   for (int i = 0; i < n; i++) {
     for (int k = 0; k < f->near_count; k++) {
       const Edge& e = r.edges[f->near[k]];
@@ -554,7 +792,7 @@ int trim_solid(const Region& r, const double* corners, int count, const Output& 
   // the snapped solid and its reference point keep to, lie within twice the
   // tolerance of its box.
   double t = r.tolerance;
-  gather_near_edges(r, s, n, 2 * t, f, marks);
+  gather_near_edges(r, s, n, 2 * t, true, f);
   if (is_thin_along_outline(r, s, n, f)) return kPassedBack;
   // Where the cut on the drawn lines cannot be linked or tiled (a corner
   // taken onto a line, or a crossing on an edge's drawn line, lies too far

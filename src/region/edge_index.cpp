@@ -93,32 +93,6 @@ static bool is_grid_usable(const EdgeIndex& g) {
          std::isfinite(1 / g.cell_w) && std::isfinite(1 / g.cell_h);
 }
 
-// Lists each of count items in the cells of a cols-wide grid that
-// cells_of(k, cells) names (min column, min row, max column, max row; false
-// for an item the grid leaves out): counts each cell's items first, then
-// fills the cells in item order, cell c holding list[first[c]] up to
-// list[first[c + 1]].
-template <typename CellsOf>
-static void fill_cells(int cols, int rows, uint32_t count, CellsOf cells_of, std::vector<uint32_t>* first,
-                       std::vector<uint32_t>* list) {
-  size_t cell_count = size_t(cols) * size_t(rows);
-  first->assign(cell_count + 1, 0);
-  int cells[4];
-  for (uint32_t k = 0; k < count; k++) {
-    if (!cells_of(k, cells)) continue;
-    for (int r = cells[1]; r <= cells[3]; r++)
-      for (int c = cells[0]; c <= cells[2]; c++) (*first)[size_t(r) * cols + c + 1]++;
-  }
-  for (size_t c = 0; c < cell_count; c++) (*first)[c + 1] += (*first)[c];
-  std::vector<uint32_t> fill(first->begin(), first->end() - 1);
-  list->assign((*first)[cell_count], 0);
-  for (uint32_t k = 0; k < count; k++) {
-    if (!cells_of(k, cells)) continue;
-    for (int r = cells[1]; r <= cells[3]; r++)
-      for (int c = cells[0]; c <= cells[2]; c++) (*list)[fill[size_t(r) * cols + c]++] = k;
-  }
-}
-
 static void fill_grid(const std::vector<Edge>& edges, EdgeIndex* g) {
   auto cells_of = [&](uint32_t k, int cells[4]) {
     if (edges[k].arc >= 0) return false;

@@ -303,6 +303,32 @@ inline int cell_of(double v, double origin, double per_size, int cells) {
   if (t >= cells) return cells - 1;
   return static_cast<int>(t);
 }
+// Lists each of count items in the cells of a cols-wide grid that
+// cells_of(k, cells) names (min column, min row, max column, max row; false
+// for an item the grid leaves out): counts each cell's items first, then
+// fills the cells in item order, cell c holding list[first[c]] up to
+// list[first[c + 1]]. The edges' grid, the arcs' and the fills' runs' use it.
+template <typename CellsOf>
+inline void fill_cells(int cols, int rows, uint32_t count, CellsOf cells_of, std::vector<uint32_t>* first,
+                       std::vector<uint32_t>* list) {
+  size_t cell_count = size_t(cols) * size_t(rows);
+  first->assign(cell_count + 1, 0);
+  int cells[4];
+  for (uint32_t k = 0; k < count; k++) {
+    if (!cells_of(k, cells)) continue;
+    for (int r = cells[1]; r <= cells[3]; r++)
+      for (int c = cells[0]; c <= cells[2]; c++) (*first)[size_t(r) * cols + c + 1]++;
+  }
+  for (size_t c = 0; c < cell_count; c++) (*first)[c + 1] += (*first)[c];
+  std::vector<uint32_t> fill(first->begin(), first->end() - 1);
+  list->assign((*first)[cell_count], 0);
+  for (uint32_t k = 0; k < count; k++) {
+    if (!cells_of(k, cells)) continue;
+    for (int r = cells[1]; r <= cells[3]; r++)
+      for (int c = cells[0]; c <= cells[2]; c++) (*list)[fill[size_t(r) * cols + c]++] = k;
+  }
+}
+
 // The direction of (x, y) seen from ray target t (see EdgeIndex's fans).
 inline double direction_from(const Region& r, int t, double x, double y) {
   double dx = x - r.ray_x[t], dy = y - r.ray_y[t];
