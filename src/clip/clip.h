@@ -315,6 +315,9 @@ bool cut_polygon(Workspace* w, const Point* s, int ns, const Polygon& p, bool in
 bool prepare_cut(Workspace* w, const Point* s, int ns, const Polygon& p, Point (*place)(Point),
                  const Carriers* carriers);
 bool take_part(Workspace* w, bool inside, Pieces* out, bool* whole);
+// take_part's triangles, not yet joined (where only whether there are any
+// matters, or before join_quadrilaterals).
+bool take_triangles(Workspace* w, bool inside, Pieces* out, bool* whole);
 
 // A solid and the polygon's outline near it snapped together within a
 // tolerance (snap.cpp tells how): solid[0..solid_count-1] and the outline,

@@ -813,7 +813,7 @@ bool prepare_cut(Workspace* w, const Point* s_given, int ns, const Polygon& poly
   return true;
 }
 
-bool take_part(Workspace* w, bool inside, Pieces* out, bool* whole) {
+bool take_triangles(Workspace* w, bool inside, Pieces* out, bool* whole) {
   Cut& cut = w->cut;
   Loops& loops = w->loops;
   if (!cut.prepared) return false;
@@ -834,7 +834,11 @@ bool take_part(Workspace* w, bool inside, Pieces* out, bool* whole) {
     }
     tiled = tiled || triangulate_checked(w, loops, cut.tolerance, out);
   }
-  if (!tiled) return false;
+  return tiled;
+}
+
+bool take_part(Workspace* w, bool inside, Pieces* out, bool* whole) {
+  if (!take_triangles(w, inside, out, whole)) return false;
   join_quadrilaterals(out);
   return true;
 }

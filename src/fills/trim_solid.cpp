@@ -777,7 +777,7 @@ static bool cut_inside(const Region& r, const clip::Point* s, int n, bool onto_l
                           snapped.outline_from.data(), snapped.outline_to.data(), meet_as_line_cut};
   return clip::prepare_cut(&f->work, snapped.solid.data(), snapped.solid_count, polygon, place_as_written,
                            onto_lines ? &lines : nullptr) &&
-         clip::take_part(&f->work, true, &f->inside, all_inside);
+         clip::take_triangles(&f->work, true, &f->inside, all_inside);
 }
 
 int trim_solid(const Region& r, const double* corners, int count, const Output& o, FillCut* f, EdgeMarks* marks) {
@@ -805,9 +805,13 @@ int trim_solid(const Region& r, const double* corners, int count, const Output& 
     }
     if (f->inside.count == 0) return place_whole(r, 0);
     if (all_inside) return place_whole(r, 1);   // nothing of it lies outside
-    if (!clip::take_part(&f->work, false, &f->outside, &all_outside)) continue;
+    if (!clip::take_triangles(&f->work, false, &f->outside, &all_outside)) continue;
     if (f->outside.count == 0) return place_whole(r, 1);
-    write_pieces(o, r.keep_inside ? f->inside : f->outside);
+    // Only the part written is joined into quadrilaterals: of the other,
+    // only whether it holds any triangle matters.
+    clip::Pieces& kept = r.keep_inside ? f->inside : f->outside;
+    clip::join_quadrilaterals(&kept);
+    write_pieces(o, kept);
     return kCutUp;
   }
   return judge_whole(r, given, count, f, marks);
