@@ -63,6 +63,16 @@ static bool come_near(const FillCut& f, const Region& r, uint32_t i, uint32_t j,
          clip::distance2_to_segment(c, d, b, nullptr) < reach2;
 }
 
+// Whether the written edges i and j lie further apart, in x or in y, than
+// gap: then they neither meet nor come within half of gap of each other,
+// whatever the rounding of those tests.
+static bool are_written_edges_apart(const Region& r, const FillCut& f, uint32_t i, uint32_t j, double gap) {
+  clip::Point a = f.written[i], b = f.written[r.edges[i].end_corner];
+  clip::Point c = f.written[j], d = f.written[r.edges[j].end_corner];
+  return std::max(a.x, b.x) + gap < std::min(c.x, d.x) || std::max(c.x, d.x) + gap < std::min(a.x, b.x) ||
+         std::max(a.y, b.y) + gap < std::min(c.y, d.y) || std::max(c.y, d.y) + gap < std::min(a.y, b.y);
+}
+
 // Each edge as written asked against the edges the index names near it
 // (every pair for a few edges): those that meet another may meet others in
 // a cut, the rest meet none there; those that no edge but their ring
@@ -77,7 +87,7 @@ static void mark_meeting_edges(const Region& r, FillCut* f, EdgeMarks* marks) {
     int count = gather_edges_near(r, box, marks, f->ray.data());
     for (int k = 0; k < count; k++) {
       uint32_t j = f->ray[k];
-      if (j <= i) continue;
+      if (j <= i || are_written_edges_apart(r, *f, i, j, 2 * reach)) continue;
       if (do_written_edges_clash(r, *f, i, j)) f->may_meet[i] = f->may_meet[j] = 1;
       bool neighbours = r.edges[i].end_corner == j || r.edges[j].end_corner == i;
       if (!neighbours && come_near(*f, r, i, j, reach2)) f->clear[i] = f->clear[j] = 0;
