@@ -102,9 +102,7 @@ auto over_every_edge(F f) {
 // The crossings collected on a segment, in the order found: x, then y.
 CutPoints cuts;
 std::vector<double> collected(double x1, double y1, double x2, double y2) {
-  cuts.x.assign(3 + kCutPointsPerEdge * region.edges.size(), 0);
-  cuts.y.assign(cuts.x.size(), 0);
-  cuts.count = 3;
+  size_cut_points(&cuts, region.edges.size());
   collect_crossings(region, make_segment(region, x1, y1, x2, y2, kCollect), marks, &cuts);
   return std::vector<double>(cuts.x.begin() + 3, cuts.x.begin() + cuts.count);
 }
@@ -488,9 +486,7 @@ TEST(OpenArcEdge, EveryPointOffTheOutlineIsJudgedAsTheRoomIs) {
 TEST(OpenArcEdge, LinesAreCutOnlyWhereTheArcIs) {
   set_up_bay_window();
   auto cut = [](double x1, double y1, double x2, double y2) {
-    cuts.x.assign(3 + kCutPointsPerEdge * (region.edges.size() + region.arcs.size()), 0);
-    cuts.y.assign(cuts.x.size(), 0);
-    cuts.count = 3;
+    size_cut_points(&cuts, region.edges.size() + region.arcs.size());
     collect_crossings(region, make_segment(region, x1, y1, x2, y2, kCollect), marks, &cuts);
     return std::vector<double>(cuts.x.begin() + 3, cuts.x.begin() + cuts.count);
   };
@@ -534,9 +530,7 @@ TEST(EdgeIndex, ArcGridAnswersAsEveryArcDoes) {
     EXPECT_EQ(vote_of_rays(region, x, y, marks), over_every_edge([&] { return vote_of_rays(region, x, y, marks); }));
     EXPECT_EQ(is_on_outline(region, x, y, marks), over_every_edge([&] { return is_on_outline(region, x, y, marks); }));
     auto crossings = [&] {
-      cuts.x.assign(3 + kCutPointsPerEdge * region.arcs.size(), 0);
-      cuts.y.assign(cuts.x.size(), 0);
-      cuts.count = 3;
+      size_cut_points(&cuts, region.edges.size() + region.arcs.size());
       collect_crossings(region, make_segment(region, x - l * std::sin(a), y + l * std::cos(a), x + l * std::sin(a),
                                              y - l * std::cos(a), kCollect), marks, &cuts);
       return std::vector<double>(cuts.x.begin() + 3, cuts.x.begin() + cuts.count);

@@ -10,8 +10,8 @@
 #include "lines.h"
 
 void size_line_cut(LineCut* cut, const Region& region) {
-  size_t slots = 3 + kCutPointsPerEdge * (region.edges.size() + region.arcs.size());
-  cut->points.x.assign(slots, 0), cut->points.y.assign(slots, 0);
+  size_cut_points(&cut->points, region.edges.size() + region.arcs.size());
+  size_t slots = cut->points.x.size();
   for (std::vector<double>* v : {&cut->x1, &cut->y1, &cut->x2, &cut->y2, &cut->key}) v->assign(slots, 0);
 }
 

@@ -300,7 +300,7 @@ static bool is_segment_finite(const Segment& s) {
 
 // The grid holds each edge for the larger, collect tolerance, so it serves
 // segments of both modes.
-int gather_edges(const Region& r, const Segment& s, bool in_order, EdgeMarks* marks, uint32_t* edges) {
+int gather_edges(const Region& r, const Segment& s, EdgeMarks* marks, uint32_t* edges) {
   const EdgeIndex& g = r.index;
   if (g.cols == 0 || !is_segment_finite(s)) return all_edges(r, edges);
   begin_look_up(marks);
@@ -315,7 +315,6 @@ int gather_edges(const Region& r, const Segment& s, bool in_order, EdgeMarks* ma
       n = take_cell(g, cell, n, marks, edges);
     }
   }
-  if (in_order) std::sort(edges, edges + n);
   return n;
 }
 

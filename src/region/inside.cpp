@@ -335,14 +335,39 @@ static bool may_segment_reach(const double reach[4], const Segment& s) {
   return std::min(v1, v2) - s.hair <= reach[across + 2] && reach[across] <= std::max(v1, v2) + s.hair;
 }
 
-// The edges listed (every edge, in order, when edges is null).
+// The edges listed (every edge, in order, when edges is null). In collect
+// mode each point found from a list is tagged with the edge it came from.
 template <int Mode, int Kind>
 static void try_edges(const Region& r, const uint32_t* edges, int n, const Segment& s, Found* found) {
-  for (int i = 0; i < n; i++) {
-    const Edge& e = r.edges[edges ? edges[i] : uint32_t(i)];
+  auto try_edge = [&](uint32_t k) {
+    const Edge& e = r.edges[k];
     if (do_reaches_meet(e.reach[Mode], s.reach) && may_segment_reach<Kind>(e.reach[Mode], s)) {
       intersect_edge<Mode, Kind>(r, e, s, found);
     }
+  };
+  if (Mode == kCollect && edges) {
+    for (int i = 0; i < n; i++) {
+      int before = found->cuts->count;
+      try_edge(edges[i]);
+      for (int j = before; j < found->cuts->count; j++) found->cuts->edge[j] = edges[i];
+    }
+    return;
+  }
+  for (int i = 0; i < n; i++) try_edge(edges ? edges[i] : uint32_t(i));
+}
+
+// The points from slot first on put in the order of the edges they came
+// from, each edge's in the order it gave them (a stable insertion sort:
+// there are few), as if the edges had been tried in edge order.
+static void put_in_edge_order(CutPoints* cuts, int first) {
+  for (int i = first + 1; i < cuts->count; i++) {
+    double x = cuts->x[i], y = cuts->y[i];
+    uint32_t k = cuts->edge[i];
+    int j = i;
+    for (; j > first && cuts->edge[j - 1] > k; j--) {
+      cuts->x[j] = cuts->x[j - 1], cuts->y[j] = cuts->y[j - 1], cuts->edge[j] = cuts->edge[j - 1];
+    }
+    cuts->x[j] = x, cuts->y[j] = y, cuts->edge[j] = k;
   }
 }
 
@@ -355,8 +380,10 @@ static void try_edges(const Region& r, const uint32_t* edges, int n, const Segme
   }
 }
 
-// In collect mode the crossings are appended edge by edge, in edge order,
-// since the merge of close points keeps the one found first.
+// In collect mode the crossings come out in edge order, since the merge of
+// close points keeps the one found first: the edges are tried as the grid
+// names them, and their points put in edge order after (fewer than the
+// edges to sort).
 template <int Mode>
 static void intersect_edges(const Region& r, const Segment& s, EdgeMarks* marks, Found* found) {
   if (!do_reaches_meet(r.reach[Mode], s.reach)) return;   // every edge lies in the region's box
@@ -365,8 +392,10 @@ static void intersect_edges(const Region& r, const Segment& s, EdgeMarks* marks,
     return;
   }
   uint32_t* edges = marks->list.data();
-  int count = gather_edges(r, s, Mode == kCollect, marks, edges);
+  int count = gather_edges(r, s, marks, edges);
+  int first = Mode == kCollect ? found->cuts->count : 0;
   try_edges<Mode>(r, edges, count, s, found);
+  if (Mode == kCollect) put_in_edge_order(found->cuts, first);
 }
 
 void collect_crossings(const Region& r, const Segment& s, EdgeMarks* marks, CutPoints* cuts) {

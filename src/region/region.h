@@ -205,14 +205,23 @@ struct Segment {
 // Dividing points of a segment being cut, drawing units, from slot 1 (as
 // the line cut keeps them: 1 its start, 2 its end, 3.. crossings); count is
 // the next free slot. Sized once the region is known, for two points an
-// edge (kCutPointsPerEdge).
+// edge (kCutPointsPerEdge). edge: the region edge each crossing came from
+// (the edge tests fill it, to put the crossings in edge order).
 struct CutPoints {
   std::vector<double> x, y;
+  std::vector<uint32_t> edge;
   int count;
 };
 // A segment meets each edge in at most two accepted points (an edge along it
 // offers both its ends, an edge end near it one and the crossing another).
 constexpr int kCutPointsPerEdge = 2;
+// Room for the ends and the crossings of a segment over the region's edges
+// and arcs, and none taken yet (count 3: slots 1 and 2 wait for the ends).
+inline void size_cut_points(CutPoints* p, size_t edges_and_arcs) {
+  size_t slots = 3 + kCutPointsPerEdge * edges_and_arcs;
+  p->x.assign(slots, 0), p->y.assign(slots, 0), p->edge.assign(slots, 0);
+  p->count = 3;
+}
 
 // ---- Set-up ------------------------------------------------------------------------
 
@@ -346,9 +355,9 @@ void place_segment_line(Segment* s);
 // gets the line piece's end. False when the carriers are parallel or one.
 bool meet_as_line_cut(clip::Point a, clip::Point b, clip::Point p1, clip::Point p2, clip::Point* q);
 // The edges that the segment may meet within its mode's tolerance, into
-// edges[], ascending when in_order; returns how many. No edge left out could
-// accept a crossing.
-int gather_edges(const Region& region, const Segment& s, bool in_order, EdgeMarks* marks, uint32_t* edges);
+// edges[] in the order the grid's cells name them; returns how many. No edge
+// left out could accept a crossing.
+int gather_edges(const Region& region, const Segment& s, EdgeMarks* marks, uint32_t* edges);
 // The edges that may meet a box (min x, min y, max x, max y) within the
 // tolerance, in no order; returns how many.
 int gather_edges_near(const Region& region, const double box[4], EdgeMarks* marks, uint32_t* edges);
