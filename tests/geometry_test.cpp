@@ -344,9 +344,14 @@ TEST(EdgeIndex, GridGathersForCutsWhatEveryEdgeGives) {
 
 // The cut angles of a circle are the same whether its edges come from the
 // grid or from every edge.
+// Whole circles, and arcs over one quadrant or a few, ending on the quarter
+// angles or a hair either side of them, through 0 or not, which ask the
+// grid only in the quadrants they pass through.
 TEST(EdgeIndex, CirclesGatherWhatEveryEdgeGives) {
   uint64_t bits = 0xD1B54A32D192ED03ull;
   static ArcCut cut;
+  const double ranges[][2] = {{0, 360}, {0, 90},  {90, 180},       {180, 270},      {270, 360},
+                              {315, 45}, {80, 100}, {90 - 1e-9, 180}, {170, 270 + 1e-9}, {-1, -1}};
   for (int round = 0; round < 120; round++) {
     set_up_random_polygon(&bits, 3 + round % 97, 100, 0);
     size_arc_cut(&cut, region);
@@ -355,14 +360,17 @@ TEST(EdgeIndex, CirclesGatherWhatEveryEdgeGives) {
     for (int i = 0; i < 40; i++) {
       ArcRecord arc = {box[0] + w * uniform(&bits), box[1] + h * uniform(&bits),
                        (i % 4 == 0 ? 0.01 : 1) * w * uniform(&bits) + 1e-9, 0, 360, 1, 0};
+      const double* range = ranges[i % 10];
+      double start = range[0] >= 0 ? range[0] : 360 * uniform(&bits);
+      double end = range[1] >= 0 ? range[1] : 360 * uniform(&bits);
       auto angles = [&] {
         cut.count = 3;
-        cut.angle[1] = 0, cut.angle[2] = 360, cut.start0 = 0, cut.end0 = 360;
+        cut.angle[1] = start, cut.angle[2] = end, cut.start0 = start, cut.end0 = end;
         collect_arc_cuts(region, arc, &cut, marks);
         return std::vector<double>(cut.angle.begin() + 3, cut.angle.begin() + cut.count);
       };
       std::vector<double> got = angles();
-      EXPECT_EQ(got, over_every_edge(angles)) << "round " << round << " circle " << i;
+      EXPECT_EQ(got, over_every_edge(angles)) << "round " << round << " arc " << i << " from " << start;
     }
   }
 }

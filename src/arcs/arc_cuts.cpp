@@ -174,15 +174,43 @@ static void intersect_arc_edge(const Seen& v, uint32_t e, const double reach[4],
 }
 
 // The edges that may offer a crossing: those the grid lists about the
-// figure's ring, in no order. A crossing lies within slack of the circle
-// (in the frame) and within the tolerance box of its edge; on an ellipse
-// the frame's distances are the drawing's times up to the larger of 1 and
-// the flatness, so the ring about the ellipse spans its radius times the
+// figure's ring, in no order; about a circle's arc, only in the quadrants
+// it passes through. A crossing lies within slack of the circle (in the
+// frame) and within the tolerance box of its edge; on an ellipse the
+// frame's distances are the drawing's times up to the larger of 1 and the
+// flatness, so the ring about the ellipse spans its radius times the
 // smaller and the larger of them, widened by that.
-static int gather_arc_edges(const Region& r, const ArcRecord& arc, double slack, EdgeMarks* marks, uint32_t* edges) {
+// Whether the arc from s to e (degrees, anticlockwise, through 0 when s >=
+// e; is_angle_on_arc) holds an angle strictly between a and b.
+static bool does_arc_meet(double s, double e, double a, double b) {
+  if (s < e) return std::max(s, a) < std::min(e, b);
+  return std::max(s, a) < b || a < std::min(e, b);
+}
+
+// The box of the quadrants of its circle that a circle's arc from s to e
+// passes through (min x, min y, max x, max y), widened by reach: a crossing
+// whose angle lies on the arc lies in the half-planes its angle's sine and
+// cosine tell, up to its rounding off the circle. False when the angles
+// are not between 0 and 360.
+static bool place_quadrants_box(const Seen& v, double reach, double box[4]) {
+  double s = v.start, e = v.end;
+  if (!(0 <= s && s <= 360 && 0 <= e && e <= 360)) return false;
+  bool right = s >= e || does_arc_meet(s, e, 0, 90) || does_arc_meet(s, e, 270, 360);   // through 0 when s >= e
+  bool left = does_arc_meet(s, e, 90, 270);
+  bool up = does_arc_meet(s, e, 0, 180), down = does_arc_meet(s, e, 180, 360);
+  box[0] = (left ? v.cx - v.r : v.cx) - reach, box[2] = (right ? v.cx + v.r : v.cx) + reach;
+  box[1] = (down ? v.cy - v.r : v.cy) - reach, box[3] = (up ? v.cy + v.r : v.cy) + reach;
+  return true;
+}
+
+static int gather_arc_edges(const Region& r, const ArcRecord& arc, const Seen& v, double slack, EdgeMarks* marks,
+                            uint32_t* edges) {
   double stretch = std::max(1.0, arc.flatness), squeeze = std::min(1.0, arc.flatness);
   double reach = (slack + r.tolerance) * 2 * stretch;
-  return gather_edges_near_ring(r, arc.cx, arc.cy, arc.r * squeeze - reach, arc.r * stretch + reach, marks, edges);
+  double box[4];
+  bool within = arc.flatness == 1 && r.index.cols > 0 && place_quadrants_box(v, reach, box);
+  return gather_edges_near_ring(r, arc.cx, arc.cy, arc.r * squeeze - reach, arc.r * stretch + reach,
+                                within ? box : nullptr, marks, edges);
 }
 
 // The cut angles as the edges give them in edge order, each edge's in the
@@ -468,7 +496,7 @@ void collect_arc_cuts(const Region& r, const ArcRecord& arc, ArcCut* cut, EdgeMa
   double slack = kSlackShare * (std::fabs(v.cx) + std::fabs(v.cy) + arc.r + 2 * v.most + 1);
   if (!ellipse && is_circle_clear_of_region(r, v, slack)) return;
   uint32_t* edges = marks->list.data();
-  int n = gather_arc_edges(r, arc, slack, marks, edges);
+  int n = gather_arc_edges(r, arc, v, slack, marks, edges);
   int first = cut->count;
   for (int i = 0; i < n; i++) {
     uint32_t k = edges[i];

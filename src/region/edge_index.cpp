@@ -373,13 +373,18 @@ static bool ring_columns(const EdgeIndex& g, int row, double cx, double cy, doub
   return true;
 }
 
-int gather_edges_near_ring(const Region& r, double cx, double cy, double inner, double outer, EdgeMarks* marks,
-                           uint32_t* edges) {
+int gather_edges_near_ring(const Region& r, double cx, double cy, double inner, double outer,
+                           const double* within, EdgeMarks* marks, uint32_t* edges) {
   const EdgeIndex& g = r.index;
   if (g.cols == 0) return all_edges(r, edges);
   double margin = 1e-3 * (g.cell_w + g.cell_h);   // far above the rounding of a cell's corners
   inner -= margin, outer += margin;
   double box[4] = {cx - outer, cy - outer, cx + outer, cy + outer};
+  if (within) {
+    box[0] = std::max(box[0], within[0]), box[1] = std::max(box[1], within[1]);
+    box[2] = std::min(box[2], within[2]), box[3] = std::min(box[3], within[3]);
+    if (!(box[0] <= box[2] && box[1] <= box[3])) return 0;
+  }
   begin_look_up(marks);
   int n = 0;
   int c0 = column_of(g, box[0]), c1 = column_of(g, box[2]), r0 = row_of(g, box[1]), r1 = row_of(g, box[3]);

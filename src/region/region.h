@@ -362,10 +362,11 @@ int gather_edges(const Region& region, const Segment& s, EdgeMarks* marks, uint3
 // tolerance, in no order; returns how many.
 int gather_edges_near(const Region& region, const double box[4], EdgeMarks* marks, uint32_t* edges);
 // The same for the ring between the circles of radius inner and outer about
-// (cx, cy): cells wholly inside the inner circle or wholly outside the
-// outer one are passed over.
-int gather_edges_near_ring(const Region& region, double cx, double cy, double inner, double outer, EdgeMarks* marks,
-                           uint32_t* edges);
+// (cx, cy), within the box within (min x, min y, max x, max y; none when
+// null): cells wholly inside the inner circle or wholly outside the outer
+// one, or beyond the box, are passed over.
+int gather_edges_near_ring(const Region& region, double cx, double cy, double inner, double outer,
+                           const double* within, EdgeMarks* marks, uint32_t* edges);
 // The arc edges whose look-up box meets the box (min x, min y, max x, max
 // y), ascending, as *arcs (marks' arc list); returns how many. No arc left
 // out has a point in the box or within the tolerance of it.
