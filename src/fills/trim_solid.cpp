@@ -416,14 +416,14 @@ static int gather_near_runs(const Region& r, const int cells[4], FillCut* f) {
   uint32_t stamp = f->run_mark_count, low = UINT32_MAX, high = 0;
   int m = 0;
   for (int row = cells[1]; row <= cells[3]; row++) {
-    for (int c = cells[0]; c <= cells[2]; c++) {
-      size_t cell = size_t(row) * r.index.cols + c;
-      for (uint32_t i = f->run_first[cell]; i < f->run_first[cell + 1]; i++) {
-        uint32_t j = f->run_list[i];
-        if (f->run_mark[j] == stamp) continue;
-        f->run_mark[j] = stamp, runs[m++] = j;
-        low = std::min(low, j), high = std::max(high, j);
-      }
+    // The row's cells from column cells[0] to cells[2] list their runs one
+    // after another.
+    const uint32_t* first = f->run_first.data() + size_t(row) * r.index.cols;
+    for (uint32_t i = first[cells[0]]; i < first[cells[2] + 1]; i++) {
+      uint32_t j = f->run_list[i];
+      if (f->run_mark[j] == stamp) continue;
+      f->run_mark[j] = stamp, runs[m++] = j;
+      low = std::min(low, j), high = std::max(high, j);
     }
   }
   if (m == 0) return 0;

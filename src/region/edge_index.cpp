@@ -100,6 +100,13 @@ static void fill_grid(const std::vector<Edge>& edges, EdgeIndex* g) {
     return true;
   };
   fill_cells(g->cols, g->rows, static_cast<uint32_t>(edges.size()), cells_of, &g->first, &g->edge);
+  auto cells_by_column = [&](uint32_t k, int cells[4]) {
+    if (!cells_of(k, cells)) return false;
+    std::swap(cells[0], cells[1]), std::swap(cells[2], cells[3]);
+    return true;
+  };
+  fill_cells(g->rows, g->cols, static_cast<uint32_t>(edges.size()), cells_by_column, &g->column_first,
+             &g->column_edge);
 }
 
 // About one cell a side for each edge's worth of the outline.
@@ -310,10 +317,11 @@ int gather_edges(const Region& r, const Segment& s, EdgeMarks* marks, uint32_t* 
   for (int c = first; c <= last; c++) {
     int cells[2];
     cells_across(g, s, c, cells);
-    for (int k = cells[0]; k <= cells[1]; k++) {
-      size_t cell = s.steep ? size_t(c) * g.cols + k : size_t(k) * g.cols + c;
-      n = take_cell(g, cell, n, marks, edges);
-    }
+    // Along row c (steep) or down column c, whose cells list their edges
+    // one after another.
+    const uint32_t* list = s.steep ? g.edge.data() : g.column_edge.data();
+    const uint32_t* line = s.steep ? g.first.data() + size_t(c) * g.cols : g.column_first.data() + size_t(c) * g.rows;
+    n = take_listed(list, line[cells[0]], line[cells[1] + 1], n, marks, edges);
   }
   return n;
 }
@@ -326,8 +334,10 @@ int gather_edges_near(const Region& r, const double box[4], EdgeMarks* marks, ui
   begin_look_up(marks);
   int n = 0;
   int c0 = column_of(g, box[0]), c1 = column_of(g, box[2]), r0 = row_of(g, box[1]), r1 = row_of(g, box[3]);
-  for (int row = r0; row <= r1; row++)
-    for (int c = c0; c <= c1; c++) n = take_cell(g, size_t(row) * g.cols + c, n, marks, edges);
+  for (int row = r0; row <= r1; row++) {   // the row's cells c0 to c1 list their edges one after another
+    size_t cell = size_t(row) * g.cols;
+    n = take_listed(g.edge.data(), g.first[cell + c0], g.first[cell + c1 + 1], n, marks, edges);
+  }
   return n;
 }
 

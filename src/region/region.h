@@ -97,6 +97,9 @@ struct EdgeIndex {
   int cols, rows;
   double x0, y0, cell_w, cell_h, per_w, per_h;
   std::vector<uint32_t> first, edge;
+  // The same lists cell by cell down each column (column c, row r is entry
+  // c * rows + r), so that the cells of one column run one after another.
+  std::vector<uint32_t> column_first, column_edge;
   // Every ray of the inside test runs from the probe point to one of the ray
   // targets, below and to the left of the region. Seen from target t at
   // (tx, ty), a point (x, y) above and to the right of it lies in the
