@@ -267,14 +267,15 @@ static bool edge_cells(const Region& r, uint32_t k, int cells[4]) {
 
 // Each run listed in the cells that list its edges: the edges' lists, each
 // edge put as its run and a run that repeats in a cell put once. An arc
-// edge, which the grid leaves out, keeps cells no box covers.
+// edge, which the grid leaves out, keeps cells that no look-up meets (its
+// first column beyond any last one).
 static void place_run_grid(const Region& r, FillCut* f) {
   const EdgeIndex& g = r.index;
   f->run_first.clear(), f->run_list.clear();
   if (g.cols == 0) return;
   static_assert(kGridMaxSide <= 65535, "edge_cells holds a column in 16 bits");
   uint32_t count = static_cast<uint32_t>(r.edges.size());
-  f->edge_cells.assign(count, {1, 1, 0, 0});
+  f->edge_cells.assign(count, {0xFFFF, 0xFFFF, 0, 0});
   for (uint32_t k = 0; k < count; k++) {
     int c[4];
     if (!edge_cells(r, k, c)) continue;
