@@ -53,6 +53,20 @@ struct OutlineRun {
 // An entry of FillCut::near that stands for a whole run (OutlineRun index
 // in the low bits) rather than one edge.
 constexpr uint32_t kRunEntry = 1u << 31;
+
+// The texts of the region's corners as written ("%.15g"), made once at
+// set-up: most corners of the pieces are corners of the outline, the part's
+// edge running along it. Corner k's x is text[first[2k]] up to
+// text[first[2k + 1]], its y from there up to text[first[2k + 2]]; the text
+// ends in kFormatRoom / 2 spare bytes, which the record writer may read past
+// a short text. slot: a table of corners by their written coordinates'
+// bits (corner index + 1; 0 for none), a power of two long and at most half
+// full, looked up from a hash of those bits onwards.
+struct CornerTexts {
+  std::vector<char> text;
+  std::vector<uint32_t> first;
+  std::vector<uint32_t> slot;
+};
 struct FillCut {
   bool sized;             // size_fill_cut has run
   clip::Workspace work;   // the cuts' tables
@@ -76,6 +90,7 @@ struct FillCut {
   // region has no grid).
   std::vector<uint32_t> run_first, run_list;
   std::vector<std::array<uint16_t, 4>> edge_cells;
+  CornerTexts corner_texts;           // size_fill_cut
   clip::Outline local;                // the near edges as written, in edge order
   DeepRun run;                        // take_local_outline's run of edges deep inside the solid
   clip::Snapped snapped;

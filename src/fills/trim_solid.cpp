@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "clip/clip.h"
@@ -301,6 +302,78 @@ static void place_run_grid(const Region& r, FillCut* f) {
   f->run_list.resize(out);
 }
 
+// ---- The corners' texts -------------------------------------------------------
+
+static uint64_t bits_of(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+static size_t slot_of(const CornerTexts& t, clip::Point q) {
+  uint64_t h = bits_of(q.x) * 0x9E3779B97F4A7C15ull ^ bits_of(q.y) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<size_t>(h ^ (h >> 31)) & (t.slot.size() - 1);
+}
+
+// Corner k's place in the slots, or the empty one where it would go.
+static size_t find_slot(const FillCut& f, clip::Point q) {
+  const CornerTexts& t = f.corner_texts;
+  size_t mask = t.slot.size() - 1;
+  size_t h = slot_of(t, q);
+  while (t.slot[h] != 0 && !same_place(f.written[t.slot[h] - 1], q)) h = (h + 1) & mask;
+  return h;
+}
+
+static void make_corner_texts(FillCut* f) {
+  CornerTexts& t = f->corner_texts;
+  size_t n = f->written.size();
+  t.text.assign(2 * n * kFormatRoom + kFormatRoom / 2, ' ');
+  t.first.assign(2 * n + 1, 0);
+  uint32_t used = 0;
+  for (size_t k = 0; k < n; k++) {
+    for (int i = 0; i < 2; i++) {
+      t.first[2 * k + i] = used;
+      used += static_cast<uint32_t>(format_g15(i == 0 ? f->written[k].x : f->written[k].y, t.text.data() + used));
+    }
+  }
+  t.first[2 * n] = used;
+  t.text.resize(used + kFormatRoom / 2);
+  size_t size = 2;
+  while (size < 2 * n) size *= 2;
+  t.slot.assign(size, 0);
+  for (size_t k = 0; k < n; k++) {
+    size_t h = find_slot(*f, f->written[k]);
+    if (t.slot[h] == 0) t.slot[h] = static_cast<uint32_t>(k + 1);
+  }
+}
+
+// The texts a piece's numbers v[0..n-1] (corners as x, y pairs) are written
+// from: a corner of the region's its texts made at set-up, a number of the
+// solid's own the text it was read from, where the record's texts hold it
+// in printf's form; the others are printed afresh.
+static void take_piece_texts(const FillCut& f, const ReadTexts* solid, const double* v, int n, ReadTexts* texts) {
+  assert(n <= kReadTexts);
+  const CornerTexts& t = f.corner_texts;
+  texts->count = n;
+  for (int k = 0; k < n; k += 2) {
+    uint32_t corner = t.slot[find_slot(f, {v[k], v[k + 1]})];
+    for (int i = k; i < k + 2; i++) {
+      texts->bits[i] = bits_of(v[i]), texts->len[i] = 0;
+      if (corner > 0) {
+        uint32_t at = t.first[2 * (corner - 1) + (i - k)];
+        texts->text[i] = t.text.data() + at, texts->len[i] = t.first[2 * (corner - 1) + (i - k) + 1] - at;
+        continue;
+      }
+      for (int j = 0; solid && j < solid->count; j++) {
+        if (solid->bits[j] == texts->bits[i] && solid->len[j] > 0) {
+          texts->text[i] = solid->text[j], texts->len[i] = solid->len[j];
+          break;
+        }
+      }
+    }
+  }
+}
+
 void size_fill_cut(FillCut* f, const Region& r, EdgeMarks* marks) {
   f->sized = true;
   size_t count = r.corner.size();
@@ -319,6 +392,7 @@ void size_fill_cut(FillCut* f, const Region& r, EdgeMarks* marks) {
   mark_meeting_edges(r, f, marks);
   find_outline_runs(r, f);
   place_run_grid(r, f);
+  make_corner_texts(f);
 }
 
 static void box_of(const clip::Point* s, int n, double w, double box[4]) {
@@ -743,13 +817,17 @@ static int take_corners(const double* corners, int count, clip::Point* s) {
   return n;
 }
 
-static void write_pieces(const Output& o, const clip::Pieces& part) {
+static void write_pieces(const Output& o, const clip::Pieces& part, const FillCut& f) {
   for (int i = 0; i < part.count; i++) {
     const clip::Piece& piece = part.t[i];
     double v[8];
     for (int k = 0; k < piece.count; k++) v[2 * k] = piece.p[k].x, v[2 * k + 1] = piece.p[k].y;
+    ReadTexts texts;
+    take_piece_texts(f, o.read, v, 2 * piece.count, &texts);
+    Output with_texts = o;
+    with_texts.read = &texts;
     write_z_lines(o);
-    write_figure_record(o, "sl", v, 2 * piece.count);
+    write_figure_record(with_texts, "sl", v, 2 * piece.count);
   }
 }
 
@@ -822,7 +900,7 @@ int trim_solid(const Region& r, const double* corners, int count, const Output& 
     // only whether it holds any triangle matters.
     clip::Pieces& kept = r.keep_inside ? f->inside : f->outside;
     clip::join_quadrilaterals(&kept);
-    write_pieces(o, kept);
+    write_pieces(o, kept, *f);
     return kCutUp;
   }
   return judge_whole(r, given, count, f, marks);
