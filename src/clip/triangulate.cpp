@@ -124,8 +124,12 @@ static bool is_ear(Ring& ring, int b, double tolerance, bool* near) {
   for (int j = ring.next[c]; j != a; j = ring.next[j]) {
     Point q = ring.pt[j];
     if (q.x < x0 || q.x > x1 || q.y < y0 || q.y > y1) continue;
-    if (same_point(q, pa) || same_point(q, pb) || same_point(q, pc)) continue;
-    if (orient(pa, pb, q) >= 0 && orient(pb, pc, q) >= 0 && orient(pc, pa, q) >= 0) return false;
+    // A corner at the place of one of the three lies in the closed
+    // triangle, so only one found there is asked whether it is one of them.
+    if (orient(pa, pb, q) >= 0 && orient(pb, pc, q) >= 0 && orient(pc, pa, q) >= 0) {
+      if (same_point(q, pa) || same_point(q, pb) || same_point(q, pc)) continue;
+      return false;
+    }
     if (tolerance > 0 && !*near) *near = distance2_to_segment(pa, pc, q, nullptr) < tol2;
   }
   return true;
