@@ -1,7 +1,9 @@
 // Cutting a filled triangle or quadrilateral S at the region's outline P, of
 // any number of rings. The cut takes the edges of P near S (from the
-// region's edge index) as they will be written, and a point beside S whose
-// side the crossings of its ray with every edge tell. S and the edges near
+// region's edge index, by the runs of P's edges found once at set-up; a
+// run that S holds deep inside as the one segment that stands for it) as
+// they will be written, and a point beside S whose side the crossings of
+// its ray with every edge tell. S and the edges near
 // it are first snapped together within the tolerance (clip/snap.cpp): what
 // lies within it of the other's outline comes to lie exactly on it. The
 // part inside P and the part outside are then worked out exactly (clip/),
