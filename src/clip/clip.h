@@ -234,6 +234,8 @@ enum Location { kOutside = 0, kInside = 1, kOnBoundary = 2 };
 constexpr double kOrientBound = 3.3306690738754716e-16;
 // The sign of the determinant from its exact products (predicates.cpp).
 int exact_orient(Point a, Point b, Point c);
+// The same place: equal coordinates (0 and -0 are one place).
+inline bool same_point(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 // +1 when c lies to the left of the line from a to b, -1 to the right, 0 on
 // it: the exact sign of the determinant, for coordinates below 2^500 in
 // magnitude; the rounded one answers where it is sure.

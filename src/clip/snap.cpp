@@ -46,7 +46,6 @@
 namespace clip {
 
 
-static bool same_point(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
 static bool is_corner_of(const Point* ring, int n, Point q) {
   for (int i = 0; i < n; i++) {

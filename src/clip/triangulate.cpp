@@ -35,7 +35,6 @@ void size_pieces_for(int corners, Pieces* pieces) {
   if (pieces->t.size() < room) pieces->t.resize(room);
 }
 
-static bool same_point(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
 static int loop_size(const Loops& loops, int k) { return loops.first[k + 1] - loops.first[k]; }
 static const Point* loop_start(const Loops& loops, int k) { return loops.corner.data() + loops.first[k]; }

@@ -149,8 +149,6 @@ static bool is_box_deep_inside(const Deep& d, const double box[4]) {
          is_deep_inside(d, {box[2], box[3]}) && is_deep_inside(d, {box[0], box[3]});
 }
 
-static bool same_place(clip::Point a, clip::Point b) { return a.x == b.x && a.y == b.y; }
-
 // The directions from p whose segments pass within the tolerance of c:
 // those between the tangents from p to the circle of that radius about c,
 // narrowed into the run's; false when none are left. A corner within the
@@ -200,7 +198,7 @@ static bool may_extend(DeepRun* run, clip::Point p, clip::Point a, const clip::P
 // deep inside), and not folding back onto the local edge before it.
 static bool may_run_on(DeepRun* run, const clip::Outline& o, const Deep& deep, clip::Point b) {
   int j = o.count - 1;
-  bool after_edge = j > 0 && same_place(o.to[j - 1], o.from[j]);
+  bool after_edge = j > 0 && clip::same_point(o.to[j - 1], o.from[j]);
   return may_extend(run, o.from[j], o.to[j], after_edge ? &o.from[j - 1] : nullptr, b, deep.tolerance, &deep);
 }
 
@@ -228,12 +226,12 @@ static void find_outline_runs(const Region& r, FillCut* f) {
     for (uint32_t k = head; k < tail;) {
       OutlineRun run = {k, k, {}};
       clip::Point p = f->written[k], a = end_of(k);
-      if (joins && is_plain(*f, k) && !same_place(p, a)) {
+      if (joins && is_plain(*f, k) && !clip::same_point(p, a)) {
         DeepRun state = {};
         clip::Point edge_before = f->written[k > head ? k - 1 : tail - 1];
         for (uint32_t j = k + 1; j + 1 < tail && is_plain(*f, j); j++) {
           clip::Point b = end_of(j);
-          if (same_place(a, b)) continue;
+          if (clip::same_point(a, b)) continue;
           if (clip::folds_back(edge_before, p, b)) break;
           if (!may_extend(&state, p, a, k > head ? &run_before : nullptr, b, r.tolerance, nullptr)) break;
           a = b, run.last = j;
@@ -259,12 +257,8 @@ static void find_outline_runs(const Region& r, FillCut* f) {
 // edge, which the grid leaves out), as min column, min row, max column,
 // max row.
 static bool edge_cells(const Region& r, uint32_t k, int cells[4]) {
-  const EdgeIndex& g = r.index;
-  const Edge& e = r.edges[k];
-  if (e.arc >= 0) return false;
-  const double* reach = e.reach[kCollect];
-  cells[0] = cell_of(reach[0], g.x0, g.per_w, g.cols), cells[1] = cell_of(reach[1], g.y0, g.per_h, g.rows);
-  cells[2] = cell_of(reach[2], g.x0, g.per_w, g.cols), cells[3] = cell_of(reach[3], g.y0, g.per_h, g.rows);
+  if (r.edges[k].arc >= 0) return false;
+  box_cells(r.index, r.edges[k].reach[kCollect], cells);
   return true;
 }
 
@@ -322,7 +316,7 @@ static size_t find_slot(const FillCut& f, clip::Point q) {
   const CornerTexts& t = f.corner_texts;
   size_t mask = t.slot.size() - 1;
   size_t h = slot_of(t, q);
-  while (t.slot[h] != 0 && !same_place(f.written[t.slot[h] - 1], q)) h = (h + 1) & mask;
+  while (t.slot[h] != 0 && !clip::same_point(f.written[t.slot[h] - 1], q)) h = (h + 1) & mask;
   return h;
 }
 
@@ -447,14 +441,6 @@ static bool is_beyond_hull(const HullEdge* hull, int h, clip::Point a, clip::Poi
   return false;
 }
 
-// The cells of the region's edge grid that the box (min x, min y, max x,
-// max y) covers, as edge_cells gives them.
-static void box_cells(const Region& r, const double box[4], int cells[4]) {
-  const EdgeIndex& g = r.index;
-  cells[0] = cell_of(box[0], g.x0, g.per_w, g.cols), cells[1] = cell_of(box[1], g.y0, g.per_h, g.rows);
-  cells[2] = cell_of(box[2], g.x0, g.per_w, g.cols), cells[3] = cell_of(box[3], g.y0, g.per_h, g.rows);
-}
-
 // Whether the edge grid lists edge k in one of the cells (the edges that
 // gather_edges_near names for a box of those cells); every edge when the
 // region has no grid.
@@ -527,7 +513,7 @@ static void gather_near_edges(const Region& r, const clip::Point* s, int n, doub
   double box[4];
   box_of(s, n, w + f->written_shift, box);
   int cells[4];
-  box_cells(r, box, cells);
+  box_cells(r.index, box, cells);
   int m = gather_near_runs(r, cells, f);
   clip::Point hull[2 * clip::kMostSolidCorners];
   int h = hull_of(s, n, hull);
@@ -584,14 +570,14 @@ static bool take_local_edge(const Region& r, const FillCut& f, LocalWork* w, uin
   clip::Outline& o = *w->o;
   DeepRun& run = *w->run;
   clip::Point a = f.written[k], b = f.written[r.edges[k].end_corner];
-  if (same_place(a, b)) return true;
-  bool runs_on = o.count > 0 && same_place(o.to[o.count - 1], a);
+  if (clip::same_point(a, b)) return true;
+  bool runs_on = o.count > 0 && clip::same_point(o.to[o.count - 1], a);
   if (!runs_on) w->chain_first = o.count, w->chain_start = a;
   bool plain = w->drop_inner && is_plain(f, k);
   // No edge back to the chain's start is taken in; a ring wholly inside
   // the solid whose corners all went but two (thinner than the tolerance)
   // is no ring, and the outline is taken as it is instead.
-  bool closes = same_place(b, w->chain_start);
+  bool closes = clip::same_point(b, w->chain_start);
   if (w->drop_inner && closes && o.count - 1 == w->chain_first && o.may_meet[w->chain_first] & clip::kEndsStay) {
     return false;
   }
@@ -618,9 +604,9 @@ static bool take_run_segment(const Region& r, const FillCut& f, LocalWork* w, co
   DeepRun& run = *w->run;
   clip::Point a = f.written[span.first], b = f.written[r.edges[span.last].end_corner];
   clip::Point first_end = f.written[r.edges[span.first].end_corner];
-  bool runs_on = o.count > 0 && same_place(o.to[o.count - 1], a);
+  bool runs_on = o.count > 0 && clip::same_point(o.to[o.count - 1], a);
   clip::Point chain_start = runs_on ? w->chain_start : a;
-  if (same_place(b, chain_start) || (runs_on && clip::folds_back(o.from[o.count - 1], a, b))) return false;
+  if (clip::same_point(b, chain_start) || (runs_on && clip::folds_back(o.from[o.count - 1], a, b))) return false;
   if (!runs_on) w->chain_first = o.count, w->chain_start = a;
   if (runs_on && run.count > 0 && clip::folds_back(o.from[o.count - 1], a, first_end)) {
     o.may_meet[o.count - 1] |= clip::kMayMeet;

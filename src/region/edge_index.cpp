@@ -82,11 +82,7 @@ static int row_of(const EdgeIndex& g, double y) { return cell_of(y, g.y0, g.per_
 
 // The cells of an edge's box widened for collect mode, whose tolerance is
 // the larger of the two modes'.
-static void widened_cells(const EdgeIndex& g, const Edge& e, int cells[4]) {
-  const double* reach = e.reach[kCollect];
-  cells[0] = column_of(g, reach[0]), cells[1] = row_of(g, reach[1]);
-  cells[2] = column_of(g, reach[2]), cells[3] = row_of(g, reach[3]);
-}
+static void widened_cells(const EdgeIndex& g, const Edge& e, int cells[4]) { box_cells(g, e.reach[kCollect], cells); }
 
 static bool is_grid_usable(const EdgeIndex& g) {
   return std::isfinite(g.x0) && std::isfinite(g.y0) && g.cell_w > 0 && g.cell_h > 0 &&
@@ -333,10 +329,11 @@ int gather_edges_near(const Region& r, const double box[4], EdgeMarks* marks, ui
   if (g.cols == 0) return all_edges(r, edges);
   begin_look_up(marks);
   int n = 0;
-  int c0 = column_of(g, box[0]), c1 = column_of(g, box[2]), r0 = row_of(g, box[1]), r1 = row_of(g, box[3]);
-  for (int row = r0; row <= r1; row++) {   // the row's cells c0 to c1 list their edges one after another
-    size_t cell = size_t(row) * g.cols;
-    n = take_listed(g.edge.data(), g.first[cell + c0], g.first[cell + c1 + 1], n, marks, edges);
+  int cells[4];
+  box_cells(g, box, cells);
+  for (int row = cells[1]; row <= cells[3]; row++) {   // the row's cells list their edges one after another
+    size_t first = size_t(row) * g.cols;
+    n = take_listed(g.edge.data(), g.first[first + cells[0]], g.first[first + cells[2] + 1], n, marks, edges);
   }
   return n;
 }

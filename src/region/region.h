@@ -361,6 +361,13 @@ bool meet_as_line_cut(clip::Point a, clip::Point b, clip::Point p1, clip::Point 
 // edges[] in the order the grid's cells name them; returns how many. No edge
 // left out could accept a crossing.
 int gather_edges(const Region& region, const Segment& s, EdgeMarks* marks, uint32_t* edges);
+// The cells of the grid that the box (min x, min y, max x, max y) covers, as
+// min column, min row, max column, max row; an edge is listed in the cells
+// of its box widened by the tolerance (Edge::reach[kCollect]).
+inline void box_cells(const EdgeIndex& g, const double box[4], int cells[4]) {
+  cells[0] = cell_of(box[0], g.x0, g.per_w, g.cols), cells[1] = cell_of(box[1], g.y0, g.per_h, g.rows);
+  cells[2] = cell_of(box[2], g.x0, g.per_w, g.cols), cells[3] = cell_of(box[3], g.y0, g.per_h, g.rows);
+}
 // The edges that may meet a box (min x, min y, max x, max y) within the
 // tolerance, in no order; returns how many.
 int gather_edges_near(const Region& region, const double box[4], EdgeMarks* marks, uint32_t* edges);
