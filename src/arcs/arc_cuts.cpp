@@ -216,18 +216,9 @@ static int gather_arc_edges(const Region& r, const ArcRecord& arc, const Seen& v
 // The cut angles as the edges give them in edge order, each edge's in the
 // order it offers them: the angles are sorted after, and equal angles keep
 // their order there (0 and -0 are equal), so the order they stand in must
-// not hang on how the edges were found. The list is short: an insertion
-// sort by edge, stable.
+// not hang on how the edges were found.
 static void order_by_edge(ArcCut* cut, int first) {
-  for (int i = first + 1; i < cut->count; i++) {
-    double a = cut->angle[i];
-    uint32_t k = cut->from_edge[i];
-    int j = i;
-    for (; j > first && cut->from_edge[j - 1] > k; j--) {
-      cut->angle[j] = cut->angle[j - 1], cut->from_edge[j] = cut->from_edge[j - 1];
-    }
-    cut->angle[j] = a, cut->from_edge[j] = k;
-  }
+  put_in_edge_order(cut->from_edge.data(), cut->angle.data(), nullptr, first, cut->count);
 }
 
 // A circle whose box, widened by slack, misses the region's box widened by

@@ -356,21 +356,6 @@ static void try_edges(const Region& r, const uint32_t* edges, int n, const Segme
   for (int i = 0; i < n; i++) try_edge(edges ? edges[i] : uint32_t(i));
 }
 
-// The points from slot first on put in the order of the edges they came
-// from, each edge's in the order it gave them (a stable insertion sort:
-// there are few), as if the edges had been tried in edge order.
-static void put_in_edge_order(CutPoints* cuts, int first) {
-  for (int i = first + 1; i < cuts->count; i++) {
-    double x = cuts->x[i], y = cuts->y[i];
-    uint32_t k = cuts->edge[i];
-    int j = i;
-    for (; j > first && cuts->edge[j - 1] > k; j--) {
-      cuts->x[j] = cuts->x[j - 1], cuts->y[j] = cuts->y[j - 1], cuts->edge[j] = cuts->edge[j - 1];
-    }
-    cuts->x[j] = x, cuts->y[j] = y, cuts->edge[j] = k;
-  }
-}
-
 template <int Mode>
 static void try_edges(const Region& r, const uint32_t* edges, int n, const Segment& s, Found* found) {
   switch (kind_of(s)) {
@@ -395,7 +380,10 @@ static void intersect_edges(const Region& r, const Segment& s, EdgeMarks* marks,
   int count = gather_edges(r, s, marks, edges);
   int first = Mode == kCollect ? found->cuts->count : 0;
   try_edges<Mode>(r, edges, count, s, found);
-  if (Mode == kCollect) put_in_edge_order(found->cuts, first);
+  if (Mode == kCollect) {
+    CutPoints* p = found->cuts;
+    put_in_edge_order(p->edge.data(), p->x.data(), p->y.data(), first, p->count);
+  }
 }
 
 void collect_crossings(const Region& r, const Segment& s, EdgeMarks* marks, CutPoints* cuts) {

@@ -218,6 +218,24 @@ struct CutPoints {
 // A segment meets each edge in at most two accepted points (an edge along it
 // offers both its ends, an edge end near it one and the crossing another).
 constexpr int kCutPointsPerEdge = 2;
+// Entries first up to count - 1 of parallel lists put in the order of the
+// edges they came from (edge[i]), each edge's in the order they stand: a
+// stable insertion sort, the lists being short. Each entry carries u[i],
+// and v[i] where v is given. Crossings found as the grid names the edges
+// then stand as if the edges had been tried in edge order.
+inline void put_in_edge_order(uint32_t* edge, double* u, double* v, int first, int count) {
+  for (int i = first + 1; i < count; i++) {
+    uint32_t k = edge[i];
+    double ui = u[i], vi = v ? v[i] : 0;
+    int j = i;
+    for (; j > first && edge[j - 1] > k; j--) {
+      edge[j] = edge[j - 1], u[j] = u[j - 1];
+      if (v) v[j] = v[j - 1];
+    }
+    edge[j] = k, u[j] = ui;
+    if (v) v[j] = vi;
+  }
+}
 // Room for the ends and the crossings of a segment over the region's edges
 // and arcs, and none taken yet (count 3: slots 1 and 2 wait for the ends).
 inline void size_cut_points(CutPoints* p, size_t edges_and_arcs) {
